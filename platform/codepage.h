@@ -1,0 +1,22 @@
+#pragma once
+// Conversion between the code pages the program meets: GBK (code page 936,
+// the program's own texts), UTF-8 (the directory site's pages) and UTF-16
+// (the widgets and the regular-expression engine).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lodexa {
+
+enum class CodePage { Gbk, Utf8 };
+
+// Decodes bytes of `from` into UTF-16. A malformed or truncated sequence
+// becomes U+FFFD and decoding goes on after it; nothing is ever dropped silently.
+std::u16string ToUtf16(std::string_view bytes, CodePage from);
+
+// Encodes UTF-16 into `to`. A character the code page cannot represent (an
+// unpaired surrogate included) becomes one "?".
+std::string FromUtf16(std::u16string_view units, CodePage to);
+
+}  // namespace lodexa
