@@ -5,7 +5,8 @@
 namespace lodexa {
 
 void ProcessPendingEvents() {
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
 }
 
 }  // namespace lodexa

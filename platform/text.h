@@ -14,7 +14,9 @@ using ByteText = std::string;
 Text ToText(std::string_view bytes);
 
 // A byte of 0x80 or above starts a double-byte GBK character.
-inline bool IsLeadByte(unsigned char byte) { return byte >= 0x80; }
+inline bool IsLeadByte(unsigned char byte) {
+    return byte >= 0x80;
+}
 
 // 1-based position of the first occurrence of `needle` at or after byte
 // position `start`, or -1. Steps over double-byte characters, so a match never
@@ -23,8 +25,7 @@ inline bool IsLeadByte(unsigned char byte) { return byte >= 0x80; }
 int TextFind(std::string_view text, std::string_view needle, int start = 1,
              bool ignoreCase = false);
 
-inline bool TextContains(std::string_view text, std::string_view needle,
-                         bool ignoreCase = false) {
+inline bool TextContains(std::string_view text, std::string_view needle, bool ignoreCase = false) {
     return TextFind(text, needle, 1, ignoreCase) != -1;
 }
 

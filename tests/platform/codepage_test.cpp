@@ -19,12 +19,19 @@ TEST(CodePageTest, CodePage936HasTheEuroSign) {
 
 TEST(CodePageTest, UnmappableCharactersBecomeOneQuestionMark) {
     EXPECT_EQ(FromUtf16(u"a😀b", CodePage::Gbk), "a?b");
-    EXPECT_EQ(FromUtf16(u"a\xD800" "b", CodePage::Gbk), "a?b");
+    EXPECT_EQ(FromUtf16(u"a\xD800"
+                        "b",
+                        CodePage::Gbk),
+              "a?b");
     EXPECT_EQ(FromUtf16(u"\xD800", CodePage::Gbk), "?");
 }
 
 TEST(CodePageTest, MalformedUtf8BecomesReplacementAndGoesOn) {
-    EXPECT_EQ(ToUtf16("a\xFF" "b", CodePage::Utf8), u"a\xFFFD" "b");
+    EXPECT_EQ(ToUtf16("a\xFF"
+                      "b",
+                      CodePage::Utf8),
+              u"a\xFFFD"
+              "b");
     EXPECT_EQ(ToUtf16("a\xE5\x8C", CodePage::Utf8), u"a\xFFFD\xFFFD");
     EXPECT_EQ(ToUtf16("", CodePage::Utf8), u"");
 }

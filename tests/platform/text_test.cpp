@@ -25,19 +25,24 @@ TEST_P(TextFindTest, FindsFirstOccurrenceOnCharacterStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFindTest,
-    ::testing::Values(
-        FindCase{"plain", "abcabc", "bc", 1, false, 2},
-        FindCase{"from_start", "abcabc", "bc", 3, false, 5},
-        FindCase{"missing", "abc", "x", 1, false, -1},
-        FindCase{"case_sensitive", "ACME", "acme", 1, false, -1},
-        FindCase{"ignore_case", "xACME", "acme", 1, true, 2},
-        // 醫 is E1 74: its second byte looks like "t" but a match never starts there.
-        FindCase{"no_match_on_second_byte", "\xE1\x74" "t", "t", 1, false, 3},
-        // 酺 (E1 54) and E1 74 differ in the second byte; folding must not join them.
-        FindCase{"second_byte_not_folded", "\xE1\x54", "\xE1\x74", 1, true, -1},
-        FindCase{"chinese", "\xB9\xAB\xCB\xBE" "AB", "\xCB\xBE", 1, false, 3},
-        FindCase{"empty_needle", "abc", "", 1, false, -1},
-        FindCase{"needle_longer", "ab", "abc", 1, false, -1}),
+    ::testing::Values(FindCase{"plain", "abcabc", "bc", 1, false, 2},
+                      FindCase{"from_start", "abcabc", "bc", 3, false, 5},
+                      FindCase{"missing", "abc", "x", 1, false, -1},
+                      FindCase{"case_sensitive", "ACME", "acme", 1, false, -1},
+                      FindCase{"ignore_case", "xACME", "acme", 1, true, 2},
+                      // 醫 is E1 74: its second byte looks like "t" but a match never starts there.
+                      FindCase{"no_match_on_second_byte",
+                               "\xE1\x74"
+                               "t",
+                               "t", 1, false, 3},
+                      // 酺 (E1 54) and E1 74 differ in the second byte; folding must not join them.
+                      FindCase{"second_byte_not_folded", "\xE1\x54", "\xE1\x74", 1, true, -1},
+                      FindCase{"chinese",
+                               "\xB9\xAB\xCB\xBE"
+                               "AB",
+                               "\xCB\xBE", 1, false, 3},
+                      FindCase{"empty_needle", "abc", "", 1, false, -1},
+                      FindCase{"needle_longer", "ab", "abc", 1, false, -1}),
     testing::CaseName());
 
 TEST(TextTest, TrimRemovesAsciiAndFullWidthSpacesOnly) {

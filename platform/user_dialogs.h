@@ -1,0 +1,39 @@
+#pragma once
+// The modal questions of the program: message boxes and the save dialog. The
+// window answers them with real dialogs; tests answer them in advance.
+
+#include <optional>
+#include <string>
+
+#include "platform/text.h"
+
+namespace lodexa {
+
+enum class MessageIcon { None, Question, Stop };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct MessageRequest {
+    Text text;   // GBK
+    Text title;  // GBK
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+struct SaveFileRequest {
+    Text filter;                // GBK, "description|pattern"
+    std::string initialFolder;  // a local path
+    std::string defaultSuffix;  // appended when a typed name has none
+    std::string fileName;       // offered in the dialog; empty the first time
+};
+
+class UserDialogs {
+  public:
+    virtual ~UserDialogs() = default;
+    virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
+    // The confirmed full path, or nothing when the user cancels. Replacing an
+    // existing file has been confirmed by then.
+    virtual std::optional<std::string> AskSaveFile(const SaveFileRequest& request) = 0;
+};
+
+}  // namespace lodexa

@@ -1,0 +1,48 @@
+#pragma once
+// Answers the program's modal questions in advance and records what was asked,
+// so a test never waits on a dialog.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/user_dialogs.h"
+
+namespace lodexa::testing {
+
+class ScriptedDialogs : public UserDialogs {
+  public:
+    void SetNextAnswer(MessageAnswer answer) { answers_.push_back(answer); }
+    // The next save dialog confirms this path.
+    void SetNextFileName(const std::string& path) { files_.push_back(path); }
+    // The next save dialog is cancelled.
+    void SetNextCancel() { files_.push_back(std::nullopt); }
+
+    MessageAnswer ShowMessage(const MessageRequest& request) override {
+        messages.push_back(request);
+        if (answers_.empty())
+            return MessageAnswer::Ok;
+        MessageAnswer answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+
+    std::optional<std::string> AskSaveFile(const SaveFileRequest& request) override {
+        saveRequests.push_back(request);
+        if (files_.empty())
+            return std::nullopt;
+        auto file = files_.front();
+        files_.pop_front();
+        return file;
+    }
+
+    std::vector<MessageRequest> messages;
+    std::vector<SaveFileRequest> saveRequests;
+
+  private:
+    std::deque<MessageAnswer> answers_;
+    std::deque<std::optional<std::string>> files_;
+};
+
+}  // namespace lodexa::testing
