@@ -12,11 +12,10 @@ namespace {
 // One converter per direction and thread: iconv_open is costly and a
 // descriptor carries state, so it is never shared between threads.
 class Converter {
-  public:
+public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
     ~Converter() {
-        if (handle_ != reinterpret_cast<iconv_t>(-1))
-            iconv_close(handle_);
+        if (handle_ != reinterpret_cast<iconv_t>(-1)) iconv_close(handle_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -27,7 +26,7 @@ class Converter {
         return handle_;
     }
 
-  private:
+private:
     iconv_t handle_;
 };
 
@@ -50,8 +49,7 @@ template <typename OnInvalid>
 std::string Convert(Converter& converter, std::string_view input, std::size_t outputHint,
                     OnInvalid onInvalid) {
     std::string out;
-    if (!converter.valid() || input.empty())
-        return out;
+    if (!converter.valid() || input.empty()) return out;
     iconv_t handle = converter.handle();
     out.resize(outputHint + 16);
     char* in = const_cast<char*>(input.data());
@@ -62,8 +60,7 @@ std::string Convert(Converter& converter, std::string_view input, std::size_t ou
         std::size_t destLeft = out.size() - used;
         std::size_t rc = iconv(handle, &in, &inLeft, &dest, &destLeft);
         used = out.size() - destLeft;
-        if (rc != static_cast<std::size_t>(-1))
-            break;
+        if (rc != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) {
             out.resize(out.size() * 2);
             continue;
@@ -79,8 +76,7 @@ std::string Convert(Converter& converter, std::string_view input, std::size_t ou
 }
 
 void Append(std::string& out, std::size_t& used, std::string_view bytes) {
-    if (out.size() < used + bytes.size())
-        out.resize((used + bytes.size()) * 2);
+    if (out.size() < used + bytes.size()) out.resize((used + bytes.size()) * 2);
     std::memcpy(out.data() + used, bytes.data(), bytes.size());
     used += bytes.size();
 }
@@ -107,8 +103,7 @@ std::string FromUtf16(std::u16string_view units, CodePage to) {
     return Convert(EncoderFor(to), raw, units.size() * 2,
                    [](std::string& out, std::size_t& used, std::string_view rest) {
                        Append(out, used, "?");
-                       if (rest.size() < 4)
-                           return std::size_t{2};
+                       if (rest.size() < 4) return std::size_t{2};
                        char16_t first;
                        char16_t second;
                        std::memcpy(&first, rest.data(), 2);

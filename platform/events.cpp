@@ -5,8 +5,7 @@
 namespace lodexa {
 
 void ProcessPendingEvents() {
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::processEvents();
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }
 
 }  // namespace lodexa

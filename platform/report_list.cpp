@@ -16,42 +16,35 @@ int ReportList::AppendRow() {
     rows_.emplace_back(titles_.size());
     int row = RowCount() - 1;
     IndexLabel(row, kEmptyText);
-    if (listener_ != nullptr)
-        listener_->RowAppended(row);
+    if (listener_ != nullptr) listener_->RowAppended(row);
     return row;
 }
 
 void ReportList::SetCellText(int row, int column, const Text& text) {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
-        return;
+    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return;
     Text& cell = rows_[row][column];
     if (column == 0) {
         UnindexLabel(row, cell);
         IndexLabel(row, text);
     }
     cell = text;
-    if (listener_ != nullptr)
-        listener_->CellChanged(row, column);
+    if (listener_ != nullptr) listener_->CellChanged(row, column);
 }
 
 const Text& ReportList::GetCellText(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
-        return kEmptyText;
+    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return kEmptyText;
     return rows_[row][column];
 }
 
 const Text& ReportList::ColumnTitle(int column) const {
-    if (column < 0 || column >= ColumnCount())
-        return kEmptyText;
+    if (column < 0 || column >= ColumnCount()) return kEmptyText;
     return titles_[column];
 }
 
 void ReportList::SelectRow(int index) {
-    if (index < -1 || index >= RowCount())
-        return;
+    if (index < -1 || index >= RowCount()) return;
     int previous = std::exchange(selected_, index);
-    if (previous != index && listener_ != nullptr)
-        listener_->SelectionChanged(previous, index);
+    if (previous != index && listener_ != nullptr) listener_->SelectionChanged(previous, index);
 }
 
 int ReportList::FindRow(const Text& text) const {
@@ -60,13 +53,11 @@ int ReportList::FindRow(const Text& text) const {
 }
 
 void ReportList::DeleteAllRows() {
-    if (rows_.empty())
-        return;
+    if (rows_.empty()) return;
     rows_.clear();
     labelIndex_.clear();
     selected_ = -1;
-    if (listener_ != nullptr)
-        listener_->AllRowsDeleted();
+    if (listener_ != nullptr) listener_->AllRowsDeleted();
 }
 
 void ReportList::IndexLabel(int row, const Text& label) {
@@ -77,14 +68,11 @@ void ReportList::IndexLabel(int row, const Text& label) {
 
 void ReportList::UnindexLabel(int row, const Text& label) {
     auto found = labelIndex_.find(AsciiLower(label));
-    if (found == labelIndex_.end())
-        return;
+    if (found == labelIndex_.end()) return;
     auto& holders = found->second;
     auto at = std::lower_bound(holders.begin(), holders.end(), row);
-    if (at != holders.end() && *at == row)
-        holders.erase(at);
-    if (holders.empty())
-        labelIndex_.erase(found);
+    if (at != holders.end() && *at == row) holders.erase(at);
+    if (holders.empty()) labelIndex_.erase(found);
 }
 
 }  // namespace lodexa

@@ -13,7 +13,7 @@ namespace lodexa {
 
 // What a view needs to hear to stay in step with a list.
 class ReportListListener {
-  public:
+public:
     virtual ~ReportListListener() = default;
     virtual void RowAppended(int row) = 0;
     virtual void CellChanged(int row, int column) = 0;
@@ -22,7 +22,7 @@ class ReportListListener {
 };
 
 class ReportList {
-  public:
+public:
     explicit ReportList(std::vector<Text> columnTitles);
     ReportList(const ReportList&) = delete;
     ReportList& operator=(const ReportList&) = delete;
@@ -50,7 +50,7 @@ class ReportList {
 
     void DeleteAllRows();
 
-  private:
+private:
     void IndexLabel(int row, const Text& label);
     void UnindexLabel(int row, const Text& label);
 

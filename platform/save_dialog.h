@@ -10,7 +10,7 @@
 namespace lodexa {
 
 class SaveDialog {
-  public:
+public:
     explicit SaveDialog(UserDialogs& dialogs) : dialogs_(dialogs) {}
 
     void Configure(const Text& filter, const std::string& initialFolder,
@@ -23,14 +23,13 @@ class SaveDialog {
     // Shows the dialog; a confirmed path is remembered and returned.
     std::optional<std::string> Show() {
         auto path = dialogs_.AskSaveFile(request_);
-        if (path)
-            request_.fileName = *path;
+        if (path) request_.fileName = *path;
         return path;
     }
 
     const std::string& FileName() const { return request_.fileName; }
 
-  private:
+private:
     UserDialogs& dialogs_;
     SaveFileRequest request_;
 };

@@ -9,7 +9,7 @@
 namespace lodexa {
 
 class StatusTexts {
-  public:
+public:
     // Called with the part whose text was set.
     using Listener = std::function<void(int part)>;
 
@@ -17,15 +17,13 @@ class StatusTexts {
 
     // Parts 0 and 1; any other part is ignored.
     void SetStatusText(int part, const Text& text) {
-        if (part < 0 || part >= static_cast<int>(texts_.size()))
-            return;
+        if (part < 0 || part >= static_cast<int>(texts_.size())) return;
         texts_[part] = text;
-        if (listener_)
-            listener_(part);
+        if (listener_) listener_(part);
     }
     const Text& StatusText(int part) const { return texts_.at(part); }
 
-  private:
+private:
     std::array<Text, 2> texts_;
     Listener listener_;
 };

@@ -19,12 +19,10 @@ bool MatchesAt(std::string_view text, std::size_t at, std::string_view needle, b
         auto a = static_cast<unsigned char>(text[at + i]);
         auto b = static_cast<unsigned char>(needle[i]);
         if (secondByte) {
-            if (a != b)
-                return false;
+            if (a != b) return false;
             secondByte = false;
         } else if (IsLeadByte(a)) {
-            if (a != b)
-                return false;
+            if (a != b) return false;
             secondByte = true;
         } else if (FoldByte(a) != FoldByte(b)) {
             return false;
@@ -55,12 +53,10 @@ Text ToText(std::string_view bytes) {
 }
 
 int TextFind(std::string_view text, std::string_view needle, int start, bool ignoreCase) {
-    if (needle.empty() || start < 1)
-        return -1;
+    if (needle.empty() || start < 1) return -1;
     std::size_t at = static_cast<std::size_t>(start - 1);
     while (at + needle.size() <= text.size()) {
-        if (MatchesAt(text, at, needle, ignoreCase))
-            return static_cast<int>(at + 1);
+        if (MatchesAt(text, at, needle, ignoreCase)) return static_cast<int>(at + 1);
         at += IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
     }
     return -1;
@@ -73,12 +69,10 @@ Text TextTrim(std::string_view text) {
     std::size_t end = 0;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t width = IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-        if (i + width > text.size())
-            width = text.size() - i;
+        if (i + width > text.size()) width = text.size() - i;
         bool space = text[i] == ' ' || (width == 2 && text[i] == '\xA1' && text[i + 1] == '\xA1');
         if (!space) {
-            if (begin == text.size())
-                begin = i;
+            if (begin == text.size()) begin = i;
             end = i + width;
         }
         i += width;

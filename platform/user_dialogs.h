@@ -28,7 +28,7 @@ struct SaveFileRequest {
 };
 
 class UserDialogs {
-  public:
+public:
     virtual ~UserDialogs() = default;
     virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
     // The confirmed full path, or nothing when the user cancels. Replacing an

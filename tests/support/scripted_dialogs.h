@@ -12,7 +12,7 @@
 namespace lodexa::testing {
 
 class ScriptedDialogs : public UserDialogs {
-  public:
+public:
     void SetNextAnswer(MessageAnswer answer) { answers_.push_back(answer); }
     // The next save dialog confirms this path.
     void SetNextFileName(const std::string& path) { files_.push_back(path); }
@@ -21,8 +21,7 @@ class ScriptedDialogs : public UserDialogs {
 
     MessageAnswer ShowMessage(const MessageRequest& request) override {
         messages.push_back(request);
-        if (answers_.empty())
-            return MessageAnswer::Ok;
+        if (answers_.empty()) return MessageAnswer::Ok;
         MessageAnswer answer = answers_.front();
         answers_.pop_front();
         return answer;
@@ -30,8 +29,7 @@ class ScriptedDialogs : public UserDialogs {
 
     std::optional<std::string> AskSaveFile(const SaveFileRequest& request) override {
         saveRequests.push_back(request);
-        if (files_.empty())
-            return std::nullopt;
+        if (files_.empty()) return std::nullopt;
         auto file = files_.front();
         files_.pop_front();
         return file;
@@ -40,7 +38,7 @@ class ScriptedDialogs : public UserDialogs {
     std::vector<MessageRequest> messages;
     std::vector<SaveFileRequest> saveRequests;
 
-  private:
+private:
     std::deque<MessageAnswer> answers_;
     std::deque<std::optional<std::string>> files_;
 };
