@@ -1,0 +1,280 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/maker_site.h"
+#include "app/period_timer.h"
+#include "app/press_label.h"
+#include "app/qt_text.h"
+#include "app/report_list_view.h"
+#include "app/status_bar.h"
+#include "platform/gbk.h"
+#include "platform/instance_sockets.h"
+#include "platform/shell.h"
+#include "platform/working_set.h"
+
+namespace lodexa {
+namespace {
+
+constexpr int kOuterWidth = 890;
+constexpr int kOuterHeight = 587;
+constexpr int kMaxLocalAddresses = 10;
+constexpr int kProbeTimeoutMs = 3000;
+
+std::vector<Text> Titles(std::initializer_list<std::u16string_view> titles) {
+    std::vector<Text> gbk;
+    for (auto title : titles)
+        gbk.push_back(Gbk(title));
+    return gbk;
+}
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(UserDialogs& dialogs, StartupEnvironment environment)
+    : dialogs_(dialogs),
+      environment_(std::move(environment)),
+      workList_(Titles({u"搜索结果", u"地址"})),
+      companyList_(
+          Titles({u"公司名称", u"联系人", u"电话", u"手机", u"传真机", u"QQ邮箱", u"地址"})),
+      saveDialog_(dialogs) {
+    setObjectName(QStringLiteral("窗口"));
+    // Fixed frame with title bar, system menu, minimise and close: no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    CreateControls();
+    BindEvents();
+    FitOuterSize();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateControls() {
+    keywordBox_ = new QLineEdit(this);
+    keywordBox_->setObjectName(QStringLiteral("编辑框1"));
+    keywordBox_->setGeometry(88, 16, 232, 24);
+    keywordBox_->setText(Q(u"医疗器械"));
+    QPalette editColours = keywordBox_->palette();
+    editColours.setColor(QPalette::Base, Qt::white);
+    editColours.setColor(QPalette::Text, Qt::black);
+    keywordBox_->setPalette(editColours);
+
+    statusBar_ = new StatusBar(status_, this);
+    statusBar_->setObjectName(QStringLiteral("状态条1"));
+    statusBar_->setGeometry(0, 509, 1120, 20);
+
+    linkLabel_ = new PressLabel(this);
+    linkLabel_->setObjectName(QStringLiteral("透明标签2"));
+    linkLabel_->setGeometry(741, 525, 136, 16);
+    linkLabel_->setText(Q(u"作者博客：") + QString::fromLatin1(MakerHomePage()));
+    linkLabel_->setStyleSheet(QStringLiteral("color: rgb(0, 136, 255); background: transparent;"));
+
+    probe_ = std::make_unique<ProbeClient>(this);
+    listener_ = std::make_unique<InstanceListener>(this);
+
+    searchButton_ = new QPushButton(Q(u"搜  索"), this);
+    searchButton_->setObjectName(QStringLiteral("按钮2"));
+    searchButton_->setGeometry(328, 12, 80, 32);
+
+    stopButton_ = new QPushButton(Q(u"停止搜索"), this);
+    stopButton_->setObjectName(QStringLiteral("按钮6"));
+    stopButton_->setGeometry(328, 12, 80, 32);
+
+    searchTimer_ = new PeriodTimer(this);
+    searchTimer_->setObjectName(QStringLiteral("时钟2"));
+
+    menu_ = new QMenu(Q(u"菜单"), this);
+    menu_->setObjectName(QStringLiteral("菜单"));
+
+    detailTimer_ = new PeriodTimer(this);
+    detailTimer_->setObjectName(QStringLiteral("时钟1"));
+
+    companyView_ = new ReportListView(companyList_, {200, 50, 100, 100, 100, 100, 200}, this);
+    companyView_->setObjectName(QStringLiteral("超级列表框2"));
+    companyView_->setGeometry(6, 56, 871, 464);
+
+    keywordLabel_ = new QLabel(Q(u"关键词："), this);
+    keywordLabel_->setObjectName(QStringLiteral("透明标签1"));
+    keywordLabel_->setGeometry(24, 21, 104, 16);
+    keywordLabel_->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+
+    workView_ = new ReportListView(workList_, {200, 0}, this);
+    workView_->setObjectName(QStringLiteral("超级列表框1"));
+    workView_->setGeometry(8, 56, 220, 464);
+    workView_->hide();
+
+    picture_ = new PressLabel(this);
+    picture_->setObjectName(QStringLiteral("图片框1"));
+    picture_->setGeometry(432, 8, 435, 40);
+    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // The first control of the window data lies on top: raise them from the last.
+    const QList<QWidget*> stacking = {keywordBox_,   statusBar_,  linkLabel_,
+                                      searchButton_, stopButton_, companyView_,
+                                      keywordLabel_, workView_,   picture_};
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
+        (*it)->raise();
+
+    // Tab stops, in the order of the window data.
+    for (QWidget* control : stacking)
+        control->setFocusPolicy(Qt::NoFocus);
+    const QList<QWidget*> tabStops = {keywordBox_, searchButton_, stopButton_, companyView_};
+    for (QWidget* control : tabStops)
+        control->setFocusPolicy(Qt::StrongFocus);
+    for (int i = 1; i < tabStops.size(); ++i)
+        setTabOrder(tabStops[i - 1], tabStops[i]);
+}
+
+void MainWindow::BindEvents() {
+    connect(searchButton_, &QPushButton::clicked, this, [this] { OnSearchClicked(); });
+    connect(stopButton_, &QPushButton::clicked, this, [this] { OnStopClicked(); });
+    connect(searchTimer_, &QTimer::timeout, this, [this] { OnSearchTick(); });
+    connect(detailTimer_, &QTimer::timeout, this, [this] { OnDetailTick(); });
+    connect(companyView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(2); });
+    connect(workView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(1); });
+    connect(workView_, &ReportListView::DoubleClicked, this, [this] { OnDetailTick(); });
+    connect(linkLabel_, &PressLabel::Pressed, this, [this] { OnLinkPressed(); });
+    connect(picture_, &PressLabel::Pressed, this, [this] { OnBannerPressed(); });
+
+    connect(menu_->addAction(Q(u"清空")), &QAction::triggered, this, [this] { OnClearSelected(); });
+    connect(menu_->addAction(Q(u"导出名录到TXT文档")), &QAction::triggered, this,
+            [this] { TextExport(); });
+    connect(menu_->addAction(Q(u"导出名录到Excel表")), &QAction::triggered, this,
+            [this] { SpreadsheetExport(); });
+    connect(menu_->addAction(Q(u"关于作者")), &QAction::triggered, this,
+            [this] { OnAboutSelected(); });
+}
+
+Text MainWindow::Keyword() const {
+    return FromQString(keywordBox_->text());
+}
+
+void MainWindow::OnCreated() {
+    if (environment_.applySkin) environment_.applySkin();
+    TrimWorkingSet();
+    setWindowTitle(QStringLiteral("Lodexav2.0 - ") + QString::fromLatin1(MakerHomePage()));
+    SingleInstanceGuard();
+    if (environment_.showBanner) environment_.showBanner(picture_);
+}
+
+void MainWindow::SingleInstanceGuard() {
+    localAddresses_ = ResolveLocalAddresses(kMaxLocalAddresses);
+    // A machine whose name resolves to nothing still has its loopback address.
+    const std::string first = localAddresses_.empty() ? "127.0.0.1" : localAddresses_.front();
+    if (probe_->Connect(first, environment_.guardPort, kProbeTimeoutMs)) {
+        dialogs_.ShowMessage({Gbk(u"本程序已运行,请勿重复运行!"), Gbk(u"系统警告!"),
+                              MessageIcon::Stop, MessageButtons::Ok});
+        closeWithoutAsking_ = true;
+        close();
+        return;
+    }
+    listener_->Listen(environment_.guardPort);
+    probe_.reset();
+    show();
+}
+
+void MainWindow::OnSearchClicked() {
+    searchTimer_->SetPeriod(1);
+    detailTimer_->SetPeriod(5);
+    searchButton_->hide();
+}
+
+void MainWindow::OnStopClicked() {
+    searchTimer_->SetPeriod(0);
+    detailTimer_->SetPeriod(0);
+    searchButton_->show();
+}
+
+void MainWindow::OnListRightClicked(int list) {
+    menuSource_ = list;
+    menu_->popup(QCursor::pos() + QPoint(3, 3));
+}
+
+void MainWindow::OnClearSelected() {
+    if (menuSource_ != 2) return;
+    workList_.DeleteAllRows();
+    companyList_.DeleteAllRows();
+}
+
+void MainWindow::TextExport() {
+    menuSource_ = 2;
+}
+
+void MainWindow::SpreadsheetExport() {
+    menuSource_ = 2;
+}
+
+void MainWindow::OnAboutSelected() {
+    dialogs_.ShowMessage(
+        {Gbk(u"作者：Lodexa 工作室\r\n博客：") + MakerHomePage() + Gbk(u"\r\nQQ：800012345"),
+         Gbk(u"关于作者"), MessageIcon::None, MessageButtons::Ok});
+}
+
+bool MainWindow::OnCanClose() {
+    return dialogs_.ShowMessage({Gbk(u"是否关闭窗口？"), Gbk(u"询问"), MessageIcon::Question,
+                                 MessageButtons::YesNo}) == MessageAnswer::Yes;
+}
+
+void MainWindow::OnLinkPressed() {
+    OpenInBrowser(MakerHomePage());
+}
+
+void MainWindow::OnBannerPressed() {
+    OpenInBrowser(MakerBannerPage());
+}
+
+void MainWindow::OnSearchTick() {}
+
+void MainWindow::OnDetailTick() {}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closeWithoutAsking_ && !OnCanClose()) {
+        event->ignore();
+        return;
+    }
+    searchTimer_->SetPeriod(0);
+    detailTimer_->SetPeriod(0);
+    closed_ = true;
+    event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FitOuterSize();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FitOuterSize();
+}
+
+// The window's outer size is fixed; the client area is what the frame leaves.
+// The frame is known only once the window manager has framed the window.
+void MainWindow::FitOuterSize() {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const int width = kOuterWidth - (frame.width() - client.width());
+    const int height = kOuterHeight - (frame.height() - client.height());
+    if (width != client.width() || height != client.height() || !centred_) {
+        setFixedSize(width, height);
+    }
+    if (!centred_ && isVisible()) {
+        centred_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
+        }
+    }
+}
+
+}  // namespace lodexa

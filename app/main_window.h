@@ -1,0 +1,119 @@
+#pragma once
+// `窗口`, the program's only window: the keyword box, the search and stop
+// buttons on one spot, the banner, the company list over the hidden work list,
+// the two-part status bar, the link label, the two harvest timers, the guard's
+// TCP client and server, the save dialog and the lists' context menu.
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/report_list.h"
+#include "platform/save_dialog.h"
+#include "platform/status_texts.h"
+#include "platform/user_dialogs.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace lodexa {
+
+class InstanceListener;
+class ProbeClient;
+class PeriodTimer;
+class PressLabel;
+class ReportListView;
+class StatusBar;
+
+// The guard's port: the program's constant is 827514947, of which the socket
+// layer uses the low 16 bits.
+inline constexpr std::uint16_t kGuardPort = static_cast<std::uint16_t>(827514947 & 0xFFFF);
+
+// What start-up needs from outside the window; tests replace the parts that
+// touch the machine.
+struct StartupEnvironment {
+    std::uint16_t guardPort = kGuardPort;
+    // ApplySkin(12): writes the skin file and attaches it.
+    std::function<void()> applySkin;
+    // The banner step, last in OnCreated.
+    std::function<void(QLabel* picture)> showBanner;
+};
+
+class MainWindow : public QWidget {
+public:
+    MainWindow(UserDialogs& dialogs, StartupEnvironment environment);
+    ~MainWindow() override;
+
+    // The creation handler: skin, working set, caption, guard, banner.
+    void OnCreated();
+    // True once the window has closed; the program then ends.
+    bool IsClosed() const { return closed_; }
+
+    void OnSearchClicked();
+    void OnStopClicked();
+    void OnListRightClicked(int list);
+    void OnClearSelected();
+    void TextExport();
+    void SpreadsheetExport();
+    void OnAboutSelected();
+    bool OnCanClose();
+    void OnLinkPressed();
+    void OnBannerPressed();
+
+    ReportList& WorkList() { return workList_; }
+    ReportList& CompanyList() { return companyList_; }
+    StatusTexts& Status() { return status_; }
+    SaveDialog& FileDialog() { return saveDialog_; }
+    int MenuSource() const { return menuSource_; }
+    const std::vector<std::string>& LocalAddresses() const { return localAddresses_; }
+    // The current text of `编辑框1`.
+    Text Keyword() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void CreateControls();
+    void BindEvents();
+    void SingleInstanceGuard();
+    void FitOuterSize();
+    void OnSearchTick();
+    void OnDetailTick();
+
+    UserDialogs& dialogs_;
+    StartupEnvironment environment_;
+    ReportList workList_;
+    ReportList companyList_;
+    StatusTexts status_;
+    SaveDialog saveDialog_;
+    int menuSource_ = 0;
+    std::vector<std::string> localAddresses_;
+    bool closed_ = false;
+    bool closeWithoutAsking_ = false;
+    bool centred_ = false;
+
+    QLineEdit* keywordBox_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    PressLabel* linkLabel_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    PeriodTimer* searchTimer_ = nullptr;
+    PeriodTimer* detailTimer_ = nullptr;
+    QMenu* menu_ = nullptr;
+    ReportListView* companyView_ = nullptr;
+    QLabel* keywordLabel_ = nullptr;
+    ReportListView* workView_ = nullptr;
+    PressLabel* picture_ = nullptr;
+    std::unique_ptr<ProbeClient> probe_;
+    std::unique_ptr<InstanceListener> listener_;
+};
+
+}  // namespace lodexa

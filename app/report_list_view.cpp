@@ -1,0 +1,111 @@
+#include "app/report_list_view.h"
+
+#include <QHeaderView>
+
+#include "app/qt_text.h"
+
+namespace lodexa {
+
+ReportListModel::ReportListModel(ReportList& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list) {
+    list_.SetListener(this);
+}
+
+ReportListModel::~ReportListModel() {
+    list_.SetListener(nullptr);
+}
+
+int ReportListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : list_.RowCount();
+}
+
+int ReportListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : list_.ColumnCount();
+}
+
+QVariant ReportListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return ToQString(list_.GetCellText(index.row(), index.column()));
+}
+
+QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole) return ToQString(list_.ColumnTitle(section));
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+void ReportListModel::RowAppended(int row) {
+    beginInsertRows({}, row, row);
+    endInsertRows();
+}
+
+void ReportListModel::CellChanged(int row, int column) {
+    const QModelIndex cell = index(row, column);
+    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void ReportListModel::AllRowsDeleted() {
+    beginResetModel();
+    endResetModel();
+}
+
+void ReportListModel::SelectionChanged(int, int current) {
+    if (onSelectionChanged) onSelectionChanged(current);
+}
+
+ReportListView::ReportListView(ReportList& list, const std::vector<int>& columnWidths,
+                               QWidget* parent)
+    : QTableView(parent), list_(list), model_(new ReportListModel(list, this)) {
+    setModel(model_);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    setMouseTracking(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(18);
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setMinimumSectionSize(0);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < static_cast<int>(columnWidths.size()); ++column) {
+        setColumnWidth(column, columnWidths[column]);
+    }
+
+    // The selection is not drawn while the list lacks focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Base));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Text));
+    setPalette(colours);
+
+    model_->onSelectionChanged = [this](int row) { ShowSelection(row); };
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() != list_.SelectedRow()) {
+                    list_.SelectRow(current.row());
+                }
+            });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this] { Q_EMIT RightClicked(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT DoubleClicked(); });
+}
+
+void ReportListView::ShowSelection(int row) {
+    // Selecting does not scroll the list.
+    if (row < 0) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    selectionModel()->setCurrentIndex(
+        model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+}  // namespace lodexa

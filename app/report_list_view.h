@@ -1,0 +1,49 @@
+#pragma once
+// A report-style list view over a ReportList: the list holds the rows and the
+// selection, the view shows them and hands the user's selection back.
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include "platform/report_list.h"
+
+namespace lodexa {
+
+class ReportListModel : public QAbstractTableModel, public ReportListListener {
+public:
+    ReportListModel(ReportList& list, QObject* parent);
+    ~ReportListModel() override;
+
+    int rowCount(const QModelIndex& parent) const override;
+    int columnCount(const QModelIndex& parent) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void RowAppended(int row) override;
+    void CellChanged(int row, int column) override;
+    void AllRowsDeleted() override;
+    void SelectionChanged(int previous, int current) override;
+
+    std::function<void(int current)> onSelectionChanged;
+
+private:
+    ReportList& list_;
+};
+
+class ReportListView : public QTableView {
+    Q_OBJECT
+public:
+    ReportListView(ReportList& list, const std::vector<int>& columnWidths, QWidget* parent);
+
+Q_SIGNALS:
+    void RightClicked();
+    void DoubleClicked();
+
+private:
+    void ShowSelection(int row);
+
+    ReportList& list_;
+    ReportListModel* model_;
+};
+
+}  // namespace lodexa

@@ -1,0 +1,28 @@
+#include "app/status_bar.h"
+
+#include "app/qt_text.h"
+
+namespace lodexa {
+
+namespace {
+constexpr int kPartWidth = 150;
+}
+
+StatusBar::StatusBar(StatusTexts& texts, QWidget* parent) : QFrame(parent), texts_(texts) {
+    for (int part = 0; part < 2; ++part) {
+        auto* label = new QLabel(this);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setObjectName(QStringLiteral("part%1").arg(part));
+        label->setGeometry(part * kPartWidth, 0, kPartWidth, 20);
+        parts_[part] = label;
+    }
+    texts_.SetListener(
+        [this](int part) { parts_[part]->setText(ToQString(texts_.StatusText(part))); });
+}
+
+QString StatusBar::PartText(int part) const {
+    return parts_.at(part)->text();
+}
+
+}  // namespace lodexa

@@ -1,0 +1,290 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "app/qt_text.h"
+#include "platform/gbk.h"
+#include "tests/support/free_port.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace lodexa {
+namespace {
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : window(dialogs, Environment()) {}
+
+    StartupEnvironment Environment() {
+        StartupEnvironment environment;
+        environment.guardPort = testing::FreePort();
+        environment.applySkin = [this] { ++skinsApplied; };
+        environment.showBanner = [this](QLabel* picture) { bannerBox = picture; };
+        return environment;
+    }
+
+    template <typename T>
+    T* Control(const char16_t* name) {
+        return window.findChild<T*>(Q(name));
+    }
+    QTimer* SearchTimer() { return Control<QTimer>(u"时钟2"); }
+    QTimer* DetailTimer() { return Control<QTimer>(u"时钟1"); }
+    QAction* MenuItem(const char16_t* text) {
+        for (QAction* action : Control<QMenu>(u"菜单")->actions()) {
+            if (action->text() == Q(text)) return action;
+        }
+        return nullptr;
+    }
+    void Fill(ReportList& list, const Text& label) { list.SetCellText(list.AppendRow(), 0, label); }
+
+    testing::ScriptedDialogs dialogs;
+    int skinsApplied = 0;
+    QLabel* bannerBox = nullptr;
+    MainWindow window;
+};
+
+TEST_F(MainWindowTest, ControlsStartAsTheWindowDataGivesThem) {
+    struct Expected {
+        const char16_t* name;
+        const char* kind;
+        QRect geometry;
+        bool visible;
+    };
+    const Expected controls[] = {
+        {u"编辑框1", "QLineEdit", {88, 16, 232, 24}, true},
+        {u"状态条1", "lodexa::StatusBar", {0, 509, 1120, 20}, true},
+        {u"透明标签2", "lodexa::PressLabel", {741, 525, 136, 16}, true},
+        {u"按钮2", "QPushButton", {328, 12, 80, 32}, true},
+        {u"按钮6", "QPushButton", {328, 12, 80, 32}, true},
+        {u"超级列表框2", "lodexa::ReportListView", {6, 56, 871, 464}, true},
+        {u"透明标签1", "QLabel", {24, 21, 104, 16}, true},
+        {u"超级列表框1", "lodexa::ReportListView", {8, 56, 220, 464}, false},
+        {u"图片框1", "lodexa::PressLabel", {432, 8, 435, 40}, true},
+    };
+    window.OnCreated();
+    QList<QWidget*> stacking;
+    for (const auto& c : controls) {
+        QWidget* control = Control<QWidget>(c.name);
+        ASSERT_NE(control, nullptr) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_STREQ(control->metaObject()->className(), c.kind);
+        EXPECT_EQ(control->geometry(), c.geometry) << c.kind;
+        EXPECT_EQ(control->isVisibleTo(&window), c.visible) << c.kind;
+        stacking.push_back(control);
+    }
+    // The first control of the window data lies on top.
+    const QObjectList children = window.children();
+    for (int i = 1; i < stacking.size(); ++i) {
+        EXPECT_GT(children.indexOf(stacking[i - 1]), children.indexOf(stacking[i]));
+    }
+    EXPECT_EQ(Control<QLineEdit>(u"编辑框1")->text(), Q(u"医疗器械"));
+    EXPECT_EQ(window.Keyword(), Gbk(u"医疗器械"));
+    EXPECT_EQ(Control<QPushButton>(u"按钮2")->text(), Q(u"搜  索"));
+    EXPECT_EQ(Control<QPushButton>(u"按钮6")->text(), Q(u"停止搜索"));
+    EXPECT_EQ(Control<QLabel>(u"透明标签1")->text(), Q(u"关键词："));
+    EXPECT_TRUE(Control<QLabel>(u"透明标签2")->text().startsWith(Q(u"作者博客：http://")));
+    EXPECT_TRUE(Control<QLabel>(u"图片框1")->pixmap().isNull());
+    EXPECT_EQ(bannerBox, Control<QLabel>(u"图片框1"));
+    EXPECT_FALSE(SearchTimer()->isActive());
+    EXPECT_FALSE(DetailTimer()->isActive());
+    EXPECT_NE(window.findChild<QObject*>(Q(u"服务器1")), nullptr);
+    EXPECT_EQ(window.findChild<QObject*>(Q(u"客户1")), nullptr) << "destroyed after the guard";
+
+    // Tab order: edit box, search button, stop button, company list.
+    QWidget* next = Control<QWidget>(u"编辑框1");
+    for (const char16_t* name : {u"按钮2", u"按钮6", u"超级列表框2", u"编辑框1"}) {
+        next = next->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus || !next->isVisibleTo(&window)) {
+            next = next->nextInFocusChain();
+        }
+        EXPECT_EQ(next, Control<QWidget>(name));
+    }
+}
+
+TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseAndCaptioned) {
+    window.OnCreated();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.frameGeometry().size(), QSize(890, 587));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Lodexav2.0 - http://")));
+    EXPECT_EQ(skinsApplied, 1);
+}
+
+TEST_F(MainWindowTest, ListsHaveTheirColumns) {
+    struct Column {
+        const char16_t* list;
+        int column;
+        const char16_t* title;
+        int width;
+    };
+    const Column columns[] = {
+        {u"超级列表框1", 0, u"搜索结果", 200}, {u"超级列表框1", 1, u"地址", 0},
+        {u"超级列表框2", 0, u"公司名称", 200}, {u"超级列表框2", 1, u"联系人", 50},
+        {u"超级列表框2", 2, u"电话", 100},     {u"超级列表框2", 3, u"手机", 100},
+        {u"超级列表框2", 4, u"传真机", 100},   {u"超级列表框2", 5, u"QQ邮箱", 100},
+        {u"超级列表框2", 6, u"地址", 200},
+    };
+    for (const auto& c : columns) {
+        auto* view = Control<QTableView>(c.list);
+        EXPECT_EQ(view->model()->headerData(c.column, Qt::Horizontal).toString(), Q(c.title));
+        EXPECT_EQ(view->columnWidth(c.column), c.width)
+            << QString::fromUtf16(c.title).toStdString();
+    }
+    EXPECT_EQ(window.WorkList().ColumnCount(), 2);
+    EXPECT_EQ(window.CompanyList().ColumnCount(), 7);
+    auto* view = Control<QTableView>(u"超级列表框2");
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_TRUE(view->showGrid());
+    EXPECT_TRUE(view->horizontalHeader()->sectionsClickable());
+    EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(MainWindowTest, ListViewShowsTheRowsAndSelectionOfItsList) {
+    auto* view = Control<QTableView>(u"超级列表框2");
+    Fill(window.CompanyList(), Gbk(u"甲公司"));
+    Fill(window.CompanyList(), Gbk(u"乙公司"));
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(view->model()->index(1, 0).data().toString(), Q(u"乙公司"));
+    window.CompanyList().SelectRow(1);
+    EXPECT_EQ(view->selectionModel()->selectedRows().value(0).row(), 1);
+    view->selectRow(0);
+    EXPECT_EQ(window.CompanyList().SelectedRow(), 0) << "the user's selection reaches the list";
+    window.CompanyList().DeleteAllRows();
+    EXPECT_EQ(view->model()->rowCount(), 0);
+}
+
+TEST_F(MainWindowTest, SearchAndStopSwapButtonsAndSetTimerPeriods) {
+    window.OnCreated();
+    Fill(window.WorkList(), "a");
+    window.Status().SetStatusText(0, "x");
+    auto* search = Control<QPushButton>(u"按钮2");
+
+    search->click();
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_TRUE(Control<QPushButton>(u"按钮6")->isVisible());
+    EXPECT_TRUE(SearchTimer()->isActive());
+    EXPECT_EQ(SearchTimer()->interval(), 1);
+    EXPECT_EQ(DetailTimer()->interval(), 5);
+
+    Control<QPushButton>(u"按钮6")->click();
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_FALSE(SearchTimer()->isActive());
+    EXPECT_FALSE(DetailTimer()->isActive());
+    EXPECT_EQ(window.WorkList().RowCount(), 1);
+    EXPECT_EQ(window.Status().StatusText(0), "x");
+}
+
+TEST_F(MainWindowTest, ClearEmptiesBothListsOnlyFromTheCompanyListMenu) {
+    Fill(window.WorkList(), "a");
+    Fill(window.CompanyList(), "b");
+    window.Status().SetStatusText(1, "n");
+
+    window.OnListRightClicked(1);
+    MenuItem(u"清空")->trigger();
+    EXPECT_EQ(window.WorkList().RowCount(), 1);
+
+    window.OnListRightClicked(2);
+    Control<QMenu>(u"菜单")->hide();
+    MenuItem(u"清空")->trigger();
+    EXPECT_EQ(window.WorkList().RowCount(), 0);
+    EXPECT_EQ(window.CompanyList().RowCount(), 0);
+    EXPECT_EQ(window.Status().StatusText(1), "n");
+}
+
+TEST_F(MainWindowTest, MenuHasFourItemsAndExportsSetTheSource) {
+    QStringList texts;
+    for (QAction* action : Control<QMenu>(u"菜单")->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{Q(u"清空"), Q(u"导出名录到TXT文档"), Q(u"导出名录到Excel表"),
+                                  Q(u"关于作者")}));
+    window.OnListRightClicked(1);
+    Control<QMenu>(u"菜单")->hide();
+    MenuItem(u"关于作者")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_EQ(dialogs.messages[0].title, Gbk(u"关于作者"));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(window.MenuSource(), 1);
+}
+
+TEST_F(MainWindowTest, AnsweringNoKeepsTheWindowAndItsHarvest) {
+    window.OnCreated();
+    window.OnSearchClicked();
+    dialogs.SetNextAnswer(MessageAnswer::No);
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_EQ(dialogs.messages[0].text, Gbk(u"是否关闭窗口？"));
+    EXPECT_EQ(dialogs.messages[0].title, Gbk(u"询问"));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(SearchTimer()->isActive());
+
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(window.IsClosed());
+    EXPECT_FALSE(SearchTimer()->isActive());
+}
+
+TEST(SingleInstanceGuardTest, SecondCopyWarnsAndEndsWithoutShowingItsWindow) {
+    StartupEnvironment environment;
+    environment.guardPort = testing::FreePort();
+    int banners = 0;
+    environment.showBanner = [&](QLabel*) { ++banners; };
+    testing::ScriptedDialogs firstDialogs;
+    MainWindow first(firstDialogs, environment);
+    first.OnCreated();
+    ASSERT_TRUE(first.isVisible());
+    EXPECT_FALSE(first.LocalAddresses().size() > 10);
+
+    testing::ScriptedDialogs secondDialogs;
+    MainWindow second(secondDialogs, environment);
+    bool everShown = false;
+    QObject::connect(&second, &QWidget::windowTitleChanged, &second,
+                     [&] { everShown = everShown || second.isVisible(); });
+    second.OnCreated();
+    ASSERT_EQ(secondDialogs.messages.size(), 1U);
+    EXPECT_EQ(secondDialogs.messages[0].text, Gbk(u"本程序已运行,请勿重复运行!"));
+    EXPECT_EQ(secondDialogs.messages[0].title, Gbk(u"系统警告!"));
+    EXPECT_EQ(secondDialogs.messages[0].icon, MessageIcon::Stop);
+    EXPECT_TRUE(second.IsClosed());
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_FALSE(everShown);
+    EXPECT_EQ(banners, 2) << "the banner step runs after either outcome";
+
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_TRUE(firstDialogs.messages.empty());
+    QApplication::processEvents();
+    EXPECT_FALSE(first.IsClosed());
+}
+
+TEST(SingleInstanceGuardTest, NextCopyStartsOnceTheFirstHasEnded) {
+    StartupEnvironment environment;
+    environment.guardPort = testing::FreePort();
+    testing::ScriptedDialogs dialogs;
+    {
+        MainWindow first(dialogs, environment);
+        first.OnCreated();
+    }
+    MainWindow next(dialogs, environment);
+    next.OnCreated();
+    EXPECT_TRUE(next.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace
+}  // namespace lodexa
