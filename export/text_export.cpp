@@ -1,0 +1,48 @@
+#include "export/text_export.h"
+
+#include "export/export_guard.h"
+#include "export/export_messages.h"
+#include "platform/codepage.h"
+#include "platform/program_folder.h"
+
+namespace lodexa {
+
+Text ListAsText(const ReportList& list, int columnCount, const Text& separator) {
+    Text text;
+    int itemCount = list.RowCount();
+    for (int item = 0; item < itemCount; ++item) {
+        for (int column = 0; column < columnCount; ++column) {
+            if (column > 0) text += separator;
+            text += list.GetCellText(item, column);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::error_code WriteWholeFile(const std::string& path, std::string_view bytes,
+                               const OpenOutputFile& openFile) {
+    std::unique_ptr<OutputFile> file = openFile(path);
+    file->Write(bytes);
+    return file->Commit();
+}
+
+void SaveListAsText(const ReportList& list, SaveDialog& dialog, UserDialogs& dialogs,
+                    std::optional<int> columnCount, const Text& separator,
+                    const OpenOutputFile& openFile) {
+    ExportGuard guard;
+    if (!guard.Acquired()) {
+        ReportExportRunning(dialogs);
+        return;
+    }
+    dialog.Configure(FromUtf16(u"文本文档（*.txt）|*.txt", CodePage::Gbk), ProgramFolder(), "txt");
+    Text text = ListAsText(list, columnCount.value_or(list.ColumnCount()),
+                           separator.empty() ? Text("----") : separator);
+    std::optional<std::string> path = dialog.Show();
+    if (!path) return;
+    if (std::error_code error = WriteWholeFile(*path, text, openFile)) {
+        ReportSaveFailure(dialogs, *path, error);
+    }
+}
+
+}  // namespace lodexa
