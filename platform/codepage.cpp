@@ -2,116 +2,308 @@
 
 #include <iconv.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace lodexa {
 namespace {
 
-// One converter per direction and thread: iconv_open is costly and a
-// descriptor carries state, so it is never shared between threads.
-class Converter {
+constexpr char16_t kReplacement = 0xFFFD;
+// Marks a table entry that has no character: U+FFFF is no character of
+// code page 936, and no GBK code ends in FF.
+constexpr std::uint16_t kNone = 0xFFFF;
+
+// Code page 936 both ways, read once from iconv, which stays the authority on
+// the mapping; a table lookup per character keeps whole pages fast. CP936
+// rather than GBK: iconv's GBK lacks what code page 936 defines (0x80 is the euro).
+struct GbkTables {
+    // Single bytes at their own value, pairs at lead * 256 + trail (leads are 0x81 and up).
+    std::array<char16_t, 0x10000> decode;
+    // The GBK code of each BMP character: below 0x100 one byte, otherwise two.
+    std::array<std::uint16_t, 0x10000> encode;
+};
+
+class Iconv {
 public:
-    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (handle_ != reinterpret_cast<iconv_t>(-1)) iconv_close(handle_);
+    Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+    ~Iconv() {
+        if (valid()) iconv_close(handle_);
     }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
 
     bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t handle() {
+
+    // Converts `in` completely, or returns the number of output bytes as 0.
+    std::size_t Convert(const char* in, std::size_t inSize, char* out, std::size_t outSize) {
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-        return handle_;
+        char* inPos = const_cast<char*>(in);
+        char* outPos = out;
+        std::size_t outLeft = outSize;
+        if (iconv(handle_, &inPos, &inSize, &outPos, &outLeft) == static_cast<std::size_t>(-1) ||
+            inSize != 0) {
+            return 0;
+        }
+        return outSize - outLeft;
     }
 
 private:
     iconv_t handle_;
 };
 
-// CP936 rather than GBK: iconv's GBK lacks what code page 936 defines (0x80 is the euro).
-Converter& DecoderFor(CodePage page) {
-    thread_local Converter gbk("UTF-16LE", "CP936");
-    thread_local Converter utf8("UTF-16LE", "UTF-8");
-    return page == CodePage::Gbk ? gbk : utf8;
+std::unique_ptr<GbkTables> BuildTables() {
+    auto tables = std::make_unique<GbkTables>();
+    tables->decode.fill(kNone);
+    tables->encode.fill(kNone);
+    Iconv decoder("UTF-16LE", "CP936");
+    Iconv encoder("CP936", "UTF-16LE");
+    if (!decoder.valid() || !encoder.valid()) return tables;
+
+    auto decodeOne = [&](const char* bytes, std::size_t size, std::size_t index) {
+        unsigned char out[4];
+        if (decoder.Convert(bytes, size, reinterpret_cast<char*>(out), sizeof out) == 2) {
+            tables->decode[index] = static_cast<char16_t>(out[0] | out[1] << 8);
+        }
+    };
+    for (unsigned byte = 0; byte < 0x81; ++byte) {
+        char in = static_cast<char>(byte);
+        decodeOne(&in, 1, byte);
+    }
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            decodeOne(in, 2, lead << 8 | trail);
+        }
+    }
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+        unsigned char in[2] = {static_cast<unsigned char>(unit),
+                               static_cast<unsigned char>(unit >> 8)};
+        unsigned char out[4];
+        std::size_t size = encoder.Convert(reinterpret_cast<const char*>(in), 2,
+                                           reinterpret_cast<char*>(out), sizeof out);
+        if (size == 1) tables->encode[unit] = out[0];
+        if (size == 2) tables->encode[unit] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+    }
+    return tables;
 }
 
-Converter& EncoderFor(CodePage page) {
-    thread_local Converter gbk("CP936", "UTF-16LE");
-    thread_local Converter utf8("UTF-8", "UTF-16LE");
-    return page == CodePage::Gbk ? gbk : utf8;
+const GbkTables& Tables() {
+    static const std::unique_ptr<GbkTables> tables = BuildTables();
+    return *tables;
 }
 
-// Runs iconv over the whole input; `onInvalid` writes the replacement and
-// returns how many input bytes to skip.
-template <typename OnInvalid>
-std::string Convert(Converter& converter, std::string_view input, std::size_t outputHint,
-                    OnInvalid onInvalid) {
-    std::string out;
-    if (!converter.valid() || input.empty()) return out;
-    iconv_t handle = converter.handle();
-    out.resize(outputHint + 16);
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
+unsigned char ByteAt(std::string_view bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+// Reads the GBK character at `at`: its unit and its width in bytes. A lead
+// byte that forms no character takes a second byte from 0x40 up with it, so a
+// stray lead never makes the following text lose its character boundaries.
+char16_t ReadGbk(const GbkTables& tables, std::string_view bytes, std::size_t at,
+                 std::size_t& width) {
+    unsigned lead = ByteAt(bytes, at);
+    if (lead < 0x81 || at + 1 == bytes.size()) {
+        width = 1;
+        char16_t unit = lead < 0x81 ? tables.decode[lead] : kNone;
+        return unit == kNone ? kReplacement : unit;
+    }
+    unsigned trail = ByteAt(bytes, at + 1);
+    char16_t unit = tables.decode[lead << 8 | trail];
+    width = (unit != kNone || trail >= 0x40) ? 2 : 1;
+    return unit == kNone ? kReplacement : unit;
+}
+
+std::u16string GbkToUtf16(std::string_view bytes) {
+    const GbkTables& tables = Tables();
+    std::u16string out(bytes.size(), u'\0');
     std::size_t used = 0;
-    while (inLeft > 0) {
-        char* dest = out.data() + used;
-        std::size_t destLeft = out.size() - used;
-        std::size_t rc = iconv(handle, &in, &inLeft, &dest, &destLeft);
-        used = out.size() - destLeft;
-        if (rc != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        unsigned char byte = ByteAt(bytes, at);
+        if (byte < 0x80) {
+            out[used++] = byte;
+            ++at;
             continue;
         }
-        // EILSEQ or EINVAL (truncated at the end): replace and go on.
-        std::size_t skip = std::min(inLeft, onInvalid(out, used, std::string_view(in, inLeft)));
-        in += skip;
-        inLeft -= skip;
-        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+        std::size_t width = 1;
+        out[used++] = ReadGbk(tables, bytes, at, width);
+        at += width;
     }
     out.resize(used);
     return out;
 }
 
-void Append(std::string& out, std::size_t& used, std::string_view bytes) {
-    if (out.size() < used + bytes.size()) out.resize((used + bytes.size()) * 2);
-    std::memcpy(out.data() + used, bytes.data(), bytes.size());
-    used += bytes.size();
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Decodes the well-formed UTF-8 sequence at `at` (the Unicode table of
+// well-formed byte sequences: no overlong forms, no surrogates, nothing past
+// U+10FFFF). Returns its length, or 0 when none starts there.
+std::size_t ReadUtf8(std::string_view bytes, std::size_t at, char32_t& code) {
+    unsigned char first = ByteAt(bytes, at);
+    std::size_t left = bytes.size() - at;
+    if (first >= 0xC2 && first <= 0xDF) {
+        if (left < 2 || !IsContinuation(ByteAt(bytes, at + 1))) return 0;
+        code = char32_t(first & 0x1F) << 6 | (ByteAt(bytes, at + 1) & 0x3F);
+        return 2;
+    }
+    if (first >= 0xE0 && first <= 0xEF) {
+        if (left < 3) return 0;
+        unsigned char second = ByteAt(bytes, at + 1);
+        unsigned char low = first == 0xE0 ? 0xA0 : 0x80;
+        unsigned char high = first == 0xED ? 0x9F : 0xBF;
+        if (second < low || second > high || !IsContinuation(ByteAt(bytes, at + 2))) return 0;
+        code = char32_t(first & 0x0F) << 12 | char32_t(second & 0x3F) << 6 |
+               (ByteAt(bytes, at + 2) & 0x3F);
+        return 3;
+    }
+    if (first >= 0xF0 && first <= 0xF4) {
+        if (left < 4) return 0;
+        unsigned char second = ByteAt(bytes, at + 1);
+        unsigned char low = first == 0xF0 ? 0x90 : 0x80;
+        unsigned char high = first == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high || !IsContinuation(ByteAt(bytes, at + 2)) ||
+            !IsContinuation(ByteAt(bytes, at + 3))) {
+            return 0;
+        }
+        code = char32_t(first & 0x07) << 18 | char32_t(second & 0x3F) << 12 |
+               char32_t(ByteAt(bytes, at + 2) & 0x3F) << 6 | (ByteAt(bytes, at + 3) & 0x3F);
+        return 4;
+    }
+    return 0;
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    std::size_t used = 0;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        unsigned char byte = ByteAt(bytes, at);
+        if (byte < 0x80) {
+            out[used++] = byte;
+            ++at;
+            continue;
+        }
+        char32_t code = 0;
+        std::size_t length = ReadUtf8(bytes, at, code);
+        if (length == 0) {
+            // Each byte that starts no well-formed sequence stands for one character.
+            out[used++] = kReplacement;
+            ++at;
+        } else if (code < 0x10000) {
+            out[used++] = static_cast<char16_t>(code);
+            at += length;
+        } else {
+            out[used++] = static_cast<char16_t>(0xD7C0 + (code >> 10));
+            out[used++] = static_cast<char16_t>(0xDC00 | (code & 0x3FF));
+            at += length;
+        }
+    }
+    out.resize(used);
+    return out;
+}
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Width of the character at `at` in units: 2 for a surrogate pair, otherwise 1.
+std::size_t CharUnits(std::u16string_view units, std::size_t at) {
+    return IsHighSurrogate(units[at]) && at + 1 < units.size() && IsLowSurrogate(units[at + 1]) ? 2
+                                                                                                : 1;
+}
+
+std::string Utf16ToGbk(std::u16string_view units) {
+    const GbkTables& tables = Tables();
+    std::string out(units.size() * 2, '\0');
+    std::size_t used = 0;
+    std::size_t at = 0;
+    while (at < units.size()) {
+        char16_t unit = units[at];
+        if (unit < 0x80) {
+            out[used++] = static_cast<char>(unit);
+            ++at;
+            continue;
+        }
+        std::uint16_t code = tables.encode[unit];
+        if (code == kNone) {
+            out[used++] = '?';
+            at += CharUnits(units, at);
+        } else if (code < 0x100) {
+            out[used++] = static_cast<char>(code);
+            ++at;
+        } else {
+            out[used++] = static_cast<char>(code >> 8);
+            out[used++] = static_cast<char>(code & 0xFF);
+            ++at;
+        }
+    }
+    out.resize(used);
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view units) {
+    std::string out(units.size() * 3, '\0');
+    std::size_t used = 0;
+    auto put = [&](char32_t value) { out[used++] = static_cast<char>(value); };
+    std::size_t at = 0;
+    while (at < units.size()) {
+        char32_t code = units[at];
+        if (code < 0x80) {
+            put(code);
+            ++at;
+            continue;
+        }
+        std::size_t width = CharUnits(units, at);
+        if (width == 2) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[at + 1] - 0xDC00u);
+        }
+        at += width;
+        if (code < 0x800) {
+            put(0xC0 | code >> 6);
+            put(0x80 | (code & 0x3F));
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            put('?');
+        } else if (code < 0x10000) {
+            put(0xE0 | code >> 12);
+            put(0x80 | (code >> 6 & 0x3F));
+            put(0x80 | (code & 0x3F));
+        } else {
+            put(0xF0 | code >> 18);
+            put(0x80 | (code >> 12 & 0x3F));
+            put(0x80 | (code >> 6 & 0x3F));
+            put(0x80 | (code & 0x3F));
+        }
+    }
+    out.resize(used);
+    return out;
 }
 
 }  // namespace
 
 std::u16string ToUtf16(std::string_view bytes, CodePage from) {
-    std::string raw = Convert(DecoderFor(from), bytes, bytes.size() * 2,
-                              [from](std::string& out, std::size_t& used, std::string_view rest) {
-                                  Append(out, used, std::string_view("\xFD\xFF", 2));
-                                  // A GBK lead byte takes its second byte with it.
-                                  bool pair = from == CodePage::Gbk && rest.size() >= 2 &&
-                                              static_cast<unsigned char>(rest[0]) >= 0x81 &&
-                                              static_cast<unsigned char>(rest[1]) >= 0x40;
-                                  return pair ? std::size_t{2} : std::size_t{1};
-                              });
-    std::u16string units(raw.size() / 2, u'\0');
-    std::memcpy(units.data(), raw.data(), units.size() * 2);
-    return units;
+    return from == CodePage::Gbk ? GbkToUtf16(bytes) : Utf8ToUtf16(bytes);
 }
 
 std::string FromUtf16(std::u16string_view units, CodePage to) {
-    std::string_view raw(reinterpret_cast<const char*>(units.data()), units.size() * 2);
-    return Convert(EncoderFor(to), raw, units.size() * 2,
-                   [](std::string& out, std::size_t& used, std::string_view rest) {
-                       Append(out, used, "?");
-                       if (rest.size() < 4) return std::size_t{2};
-                       char16_t first;
-                       char16_t second;
-                       std::memcpy(&first, rest.data(), 2);
-                       std::memcpy(&second, rest.data() + 2, 2);
-                       bool pair = first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 &&
-                                   second <= 0xDFFF;
-                       return pair ? std::size_t{4} : std::size_t{2};
-                   });
+    return to == CodePage::Gbk ? Utf16ToGbk(units) : Utf16ToUtf8(units);
+}
+
+std::size_t GbkByteOffset(std::string_view gbk, std::size_t unit) {
+    const GbkTables& tables = Tables();
+    std::size_t at = 0;
+    for (std::size_t seen = 0; seen < unit && at < gbk.size(); ++seen) {
+        std::size_t width = 1;
+        ReadGbk(tables, gbk, at, width);
+        at += width;
+    }
+    return at;
 }
 
 }  // namespace lodexa

@@ -13,10 +13,15 @@ enum class CodePage { Gbk, Utf8 };
 
 // Decodes bytes of `from` into UTF-16. A malformed or truncated sequence
 // becomes U+FFFD and decoding goes on after it; nothing is ever dropped silently.
+// A GBK character, malformed or not, always gives exactly one unit.
 std::u16string ToUtf16(std::string_view bytes, CodePage from);
 
 // Encodes UTF-16 into `to`. A character the code page cannot represent (an
 // unpaired surrogate included) becomes one "?".
 std::string FromUtf16(std::u16string_view units, CodePage to);
+
+// Byte offset in `gbk` of the character that gives unit `unit` of
+// ToUtf16(gbk, CodePage::Gbk); the size of `gbk` when `unit` is past its end.
+std::size_t GbkByteOffset(std::string_view gbk, std::size_t unit);
 
 }  // namespace lodexa
