@@ -1,0 +1,90 @@
+#pragma once
+// The regular-expression engine the matcher drives: options and a pattern to
+// write, Execute giving a collection of matches, Replace. It works on UTF-16
+// and counts every position in UTF-16 units, as the matcher's callers expect.
+//
+// Matching: "." takes any character but the line feed (a carriage return
+// included); "\s" is space, tab, CR, LF, FF or VT and nothing else; ignoring
+// case folds letters; in multi-line mode "^" and "$" match around every line
+// feed; global matching reports non-overlapping matches in subject order, and
+// after an empty match the next search starts one character further on.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lodexa {
+
+// One match of a collection; valid as long as the collection it came from.
+class RegexMatch {
+public:
+    std::u16string_view Value() const { return Span(0); }
+    int FirstIndex() const { return static_cast<int>(spans_[0]); }
+    int SubMatchCount() const { return groups_; }
+    // Group `index`, counted from 0; empty when it took no part in the match
+    // or there is no such group.
+    std::u16string_view SubMatch(int index) const;
+    // Start of group `index`, or -1 when it took no part or there is no such group.
+    int SubMatchIndex(int index) const;
+
+private:
+    friend class RegexMatchCollection;
+    RegexMatch(std::u16string_view subject, const std::size_t* spans, int groups)
+        : subject_(subject), spans_(spans), groups_(groups) {}
+    std::u16string_view Span(int slot) const;
+
+    std::u16string_view subject_;
+    const std::size_t* spans_;  // start and end of the match, then of each group
+    int groups_;
+};
+
+class RegexMatchCollection {
+public:
+    int Count() const { return count_; }
+    // Match `index`, counted from 0; none when out of range.
+    std::optional<RegexMatch> Item(int index) const;
+
+private:
+    friend class RegexEngine;
+    RegexMatchCollection(std::u16string subject, int groups, std::vector<std::size_t> spans);
+
+    std::u16string subject_;
+    int groups_;
+    int count_;
+    std::vector<std::size_t> spans_;
+};
+
+class RegexEngine {
+public:
+    bool IgnoreCase() const { return ignoreCase_; }
+    void SetIgnoreCase(bool on) { ignoreCase_ = on; }
+    bool Multiline() const { return multiline_; }
+    void SetMultiline(bool on) { multiline_ = on; }
+    bool Global() const { return global_; }
+    void SetGlobal(bool on) { global_ = on; }
+    const std::u16string& Pattern() const { return pattern_; }
+    void SetPattern(std::u16string pattern) { pattern_ = std::move(pattern); }
+
+    // All matches in `subject` (the first only unless Global). None when the
+    // pattern is invalid or the subject drives the engine into its match or
+    // depth limit: a pathological page costs a bounded time, never a hang.
+    std::shared_ptr<const RegexMatchCollection> Execute(std::u16string subject) const;
+
+    // `subject` with the matches Execute would find replaced. In `replacement`,
+    // $1 to $99 stand for a group, $& for the match, $` for the text before it,
+    // $' for the text after it and $$ for a dollar; any other "$" is literal.
+    // None when Execute would give no collection.
+    std::optional<std::u16string> Replace(std::u16string_view subject,
+                                          std::u16string_view replacement) const;
+
+private:
+    bool ignoreCase_ = false;
+    bool multiline_ = false;
+    bool global_ = false;
+    std::u16string pattern_;
+};
+
+}  // namespace lodexa
