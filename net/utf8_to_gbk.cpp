@@ -1,0 +1,12 @@
+#include "net/utf8_to_gbk.h"
+
+#include "platform/codepage.h"
+
+namespace lodexa {
+
+Text Utf8ToGbk(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    return FromUtf16(ToUtf16(text, CodePage::Utf8), CodePage::Gbk);
+}
+
+}  // namespace lodexa
