@@ -1,5 +1,9 @@
 # lodexa_embed_bytes(TARGET SYMBOL FILE): compiles FILE into TARGET as the byte
 # block `SYMBOL` (std::span<const unsigned char>), declared in generated/SYMBOL.h.
+# The assembler is enabled here, at file scope of the top directory: CMake
+# cannot enable a language from inside a function.
+enable_language(ASM)
+
 function(lodexa_embed_bytes target symbol file)
     set(out_dir ${CMAKE_BINARY_DIR}/generated/embedded)
     set(header ${out_dir}/${symbol}.h)
@@ -12,7 +16,6 @@ function(lodexa_embed_bytes target symbol file)
 "    .section .rodata\n    .balign 16\n    .global ${symbol}_begin\n    .global ${symbol}_end\n${symbol}_begin:\n    .incbin \"@EMBED_FILE@\"\n${symbol}_end:\n    .section .note.GNU-stack,\"\",@progbits\n")
     set(EMBED_FILE ${file})
     configure_file(${asm}.in ${asm} @ONLY)
-    enable_language(ASM)
     set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${file})
     target_sources(${target} PRIVATE ${asm})
 endfunction()
