@@ -1,0 +1,38 @@
+#pragma once
+// The options of the lodexa-demo program.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "demo/demo_site.h"
+
+namespace lodexa::demo {
+
+inline constexpr int kDefaultPort = 8357;
+inline constexpr int kMaxCompanies = 200000;
+inline constexpr int kMaxLatencyMs = 600000;
+
+struct CommandLine {
+    std::string host = "127.0.0.1";
+    int port = kDefaultPort;
+    SiteOptions site{.companyCount = kDefaultCompanyCount,
+                     .latency = std::chrono::milliseconds(0),
+                     .keepRequestLog = false};
+    bool help = false;
+};
+
+inline constexpr std::string_view kUsage =
+    "usage: lodexa-demo [--port N] [--host ADDRESS] [--latency-ms N] [--companies N]\n"
+    "  --port N         port to listen on, 0 for any free one (default 8357)\n"
+    "  --host ADDRESS   address to listen on (default 127.0.0.1)\n"
+    "  --latency-ms N   delay added before every answer, 0 to 600000 (default 0)\n"
+    "  --companies N    number of companies, 1 to 200000 (default 6000)\n";
+
+// Reads the arguments after the program name, each option as "--name value"
+// or "--name=value". On a mistake it says what is wrong in `error`.
+std::optional<CommandLine> ParseCommandLine(std::span<const std::string_view> arguments,
+                                            std::string& error);
+
+}  // namespace lodexa::demo
