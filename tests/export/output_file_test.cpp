@@ -1,0 +1,80 @@
+#include "export/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_folder.h"
+
+namespace lodexa {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+TEST(ReplacingFileTest, TargetChangesOnlyOnCommit) {
+    TempFolder folder;
+    std::string path = folder.File("list.txt");
+    WriteFile(path, "old content that is longer");
+    auto file = OpenReplacingFile(path);
+    file->Write("new");
+    EXPECT_EQ(ReadFile(path), "old content that is longer");
+    ASSERT_FALSE(file->Commit());
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_EQ(folder.EntryCount(), 1u);
+}
+
+TEST(ReplacingFileTest, AbandonedFileLeavesNothingBehind) {
+    TempFolder folder;
+    OpenReplacingFile(folder.File("never.txt"))->Write("partial");
+    EXPECT_EQ(folder.EntryCount(), 0u);
+}
+
+// The writer buffers; a withdrawn byte may sit right at a buffer boundary.
+TEST(ReplacingFileTest, StepBackWithdrawsTheLastByteWhereverItWasWritten) {
+    TempFolder folder;
+    std::string path = folder.File("big.bin");
+    auto file = OpenReplacingFile(path);
+    std::string expected;
+    for (std::size_t size : {1u, 4095u, 65536u, 262143u, 262144u, 262145u, 7u}) {
+        std::string chunk(size, static_cast<char>('a' + size % 26));
+        file->Write(chunk);
+        file->Write(std::string_view("\0", 1));
+        file->StepBack();
+        expected += chunk;
+    }
+    ASSERT_FALSE(file->Commit());
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+TEST(ReplacingFileTest, KeepsTheReplacedFilesPermissions) {
+    TempFolder folder;
+    std::string path = folder.File("private.txt");
+    WriteFile(path, "old");
+    ::chmod(path.c_str(), 0600);
+    auto file = OpenReplacingFile(path);
+    file->Write("new");
+    ASSERT_FALSE(file->Commit());
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST(ReplacingFileTest, FolderInThePlaceOfTheTargetIsReportedAndKept) {
+    TempFolder folder;
+    std::string path = folder.File("taken");
+    std::filesystem::create_directory(path);
+    WriteFile(path + "/inside", "x");
+    auto file = OpenReplacingFile(path);
+    file->Write("new");
+    EXPECT_TRUE(file->Commit());
+    file.reset();
+    EXPECT_EQ(ReadFile(path + "/inside"), "x");
+    EXPECT_EQ(folder.EntryCount(), 1u);
+}
+
+}  // namespace
+}  // namespace lodexa
