@@ -14,6 +14,9 @@
 #include "app/qt_text.h"
 #include "app/report_list_view.h"
 #include "app/status_bar.h"
+#include "app/step_walker.h"
+#include "harvest/detail_harvester.h"
+#include "harvest/search_harvester.h"
 #include "platform/gbk.h"
 #include "platform/instance_sockets.h"
 #include "platform/shell.h"
@@ -79,6 +82,8 @@ void MainWindow::CreateControls() {
     linkLabel_->setText(Q(u"作者博客：") + QString::fromLatin1(MakerHomePage()));
     linkLabel_->setStyleSheet(QStringLiteral("color: rgb(0, 136, 255); background: transparent;"));
 
+    searchWalker_ = new StepWalker(environment_.fetchPage, this);
+    detailWalker_ = new StepWalker(environment_.fetchPage, this);
     probe_ = std::make_unique<ProbeClient>(this);
     listener_ = std::make_unique<InstanceListener>(this);
 
@@ -233,9 +238,17 @@ void MainWindow::OnBannerPressed() {
     OpenInBrowser(MakerBannerPage());
 }
 
-void MainWindow::OnSearchTick() {}
+void MainWindow::OnSearchTick() {
+    searchWalker_->Step(
+        [this] { return BeginSearchStep(pageCounter_, Keyword()); },
+        [this](const ByteText& body) { FinishSearchStep(body, workList_, status_); });
+}
 
-void MainWindow::OnDetailTick() {}
+void MainWindow::OnDetailTick() {
+    detailWalker_->Step(
+        [this] { return BeginDetailStep(workList_); },
+        [this](const ByteText& body) { FinishDetailStep(body, workList_, companyList_, status_); });
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closeWithoutAsking_ && !OnCanClose()) {

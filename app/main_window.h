@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "harvest/page_fetch.h"
 #include "platform/report_list.h"
 #include "platform/save_dialog.h"
 #include "platform/status_texts.h"
@@ -30,6 +31,7 @@ class PeriodTimer;
 class PressLabel;
 class ReportListView;
 class StatusBar;
+class StepWalker;
 
 // The guard's port: the program's constant is 827514947, of which the socket
 // layer uses the low 16 bits.
@@ -43,6 +45,8 @@ struct StartupEnvironment {
     std::function<void()> applySkin;
     // The banner step, last in OnCreated.
     std::function<void(QLabel* picture)> showBanner;
+    // Downloads a directory page; runs on a worker thread.
+    PageFetch fetchPage;
 };
 
 class MainWindow : public QWidget {
@@ -65,6 +69,11 @@ public:
     bool OnCanClose();
     void OnLinkPressed();
     void OnBannerPressed();
+    // One step of each walk: `时钟2` runs the search, `时钟1` the companies.
+    void OnSearchTick();
+    void OnDetailTick();
+    // The number of the result page asked for last.
+    std::int32_t PageCounter() const { return pageCounter_; }
 
     ReportList& WorkList() { return workList_; }
     ReportList& CompanyList() { return companyList_; }
@@ -85,8 +94,6 @@ private:
     void BindEvents();
     void SingleInstanceGuard();
     void FitOuterSize();
-    void OnSearchTick();
-    void OnDetailTick();
 
     UserDialogs& dialogs_;
     StartupEnvironment environment_;
@@ -95,6 +102,7 @@ private:
     StatusTexts status_;
     SaveDialog saveDialog_;
     int menuSource_ = 0;
+    std::int32_t pageCounter_ = 0;
     std::vector<std::string> localAddresses_;
     bool closed_ = false;
     bool closeWithoutAsking_ = false;
@@ -112,6 +120,8 @@ private:
     QLabel* keywordLabel_ = nullptr;
     ReportListView* workView_ = nullptr;
     PressLabel* picture_ = nullptr;
+    StepWalker* searchWalker_ = nullptr;
+    StepWalker* detailWalker_ = nullptr;
     std::unique_ptr<ProbeClient> probe_;
     std::unique_ptr<InstanceListener> listener_;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// Installs the skin engine into the private library folder and gives the
+// program its skin at start.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lodexa {
+
+// The engine's entry point as ApplySkin calls it: the skin path, then an
+// empty reserved text. The result is not examined.
+using SkinAttach = std::function<int(const char* skinPath, const char* reserved)>;
+
+inline constexpr int kStartupSkinNumber = 12;
+
+// The per-user folder the engine is installed into and loaded from:
+// $XDG_DATA_HOME/lodexa/lib, by default ~/.local/share/lodexa/lib.
+std::filesystem::path PrivateLibraryFolder();
+
+// Writes the engine into `folder` when no file of its name is there; a file
+// already present stays as it is, whatever it holds. Creates the folder with
+// mode 0700 when missing and writes nothing into a folder that is not private
+// (IsPrivateFolder). A failed write is not reported.
+void InstallSkinEngine(const std::filesystem::path& folder);
+
+// `tempFolder` with "/" appended when it does not end in one, then "1.she".
+std::string SkinPath(std::string_view tempFolder);
+// The skin path in the platform's temporary folder.
+std::string SkinPath();
+
+// Writes skin `number` (0 to 60) to `skinPath`, created or truncated; any other
+// number writes nothing. Then calls `attach` with the path in either case. A
+// failed write is not reported.
+void ApplySkin(int number, const std::string& skinPath, const SkinAttach& attach);
+
+}  // namespace lodexa

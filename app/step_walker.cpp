@@ -1,0 +1,34 @@
+#include "app/step_walker.h"
+
+namespace lodexa {
+
+StepWalker::StepWalker(PageFetch fetch, QObject* parent)
+    : QObject(parent), fetch_(std::move(fetch)) {
+    worker_.setMaxThreadCount(1);
+}
+
+// Waits for a download still under way; closing the window abandons them first.
+StepWalker::~StepWalker() {
+    worker_.waitForDone();
+}
+
+bool StepWalker::Step(const std::function<Text()>& begin,
+                      std::function<void(const ByteText&)> finish) {
+    if (busy_) return false;
+    busy_ = true;
+    Text url = begin();
+    worker_.start([this, url = std::move(url), finish = std::move(finish)]() mutable {
+        ByteText body = fetch_(url);
+        // Dropped by Qt if the walker is gone by then: nothing applies after the window closes.
+        QMetaObject::invokeMethod(
+            this,
+            [this, body = std::move(body), finish = std::move(finish)] {
+                finish(body);
+                busy_ = false;
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+}  // namespace lodexa
