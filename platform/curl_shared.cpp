@@ -1,0 +1,92 @@
+#include "platform/curl_shared.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <set>
+
+namespace lodexa {
+namespace {
+
+// Sane bounds for a request that sets none: a silent server never holds a
+// caller for ever.
+HttpTimeouts defaultTimeouts{std::chrono::seconds(15), std::chrono::seconds(30),
+                             std::chrono::seconds(30), std::chrono::seconds(120)};
+std::mutex defaultTimeoutsMutex;
+
+std::atomic<bool> abandoned{false};
+std::mutex inFlightMutex;
+std::set<CURLM*> inFlight;
+
+std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
+
+void LockShare(CURL*, curl_lock_data data, curl_lock_access, void*) {
+    shareLocks[data].lock();
+}
+
+void UnlockShare(CURL*, curl_lock_data data, void*) {
+    shareLocks[data].unlock();
+}
+
+// Created once and never released: exchanges on worker threads may still run
+// while the process ends.
+CURLSH* MakeCookieStore() {
+    CURLSH* share = curl_share_init();
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, LockShare);
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    return share;
+}
+
+}  // namespace
+
+HttpTimeouts DefaultHttpTimeouts() {
+    std::lock_guard lock(defaultTimeoutsMutex);
+    return defaultTimeouts;
+}
+
+void SetDefaultHttpTimeouts(const HttpTimeouts& timeouts) {
+    std::lock_guard lock(defaultTimeoutsMutex);
+    defaultTimeouts = timeouts;
+}
+
+void AbandonDownloads() {
+    abandoned = true;
+    std::lock_guard lock(inFlightMutex);
+    for (CURLM* multi : inFlight)
+        curl_multi_wakeup(multi);
+}
+
+void AllowDownloads() {
+    abandoned = false;
+}
+
+namespace curl {
+
+void EnsureReady() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURLSH* CookieStore() {
+    EnsureReady();
+    static CURLSH* const store = MakeCookieStore();
+    return store;
+}
+
+bool DownloadsAbandoned() {
+    return abandoned;
+}
+
+void AddInFlight(CURLM* multi) {
+    std::lock_guard lock(inFlightMutex);
+    inFlight.insert(multi);
+}
+
+void RemoveInFlight(CURLM* multi) {
+    std::lock_guard lock(inFlightMutex);
+    inFlight.erase(multi);
+}
+
+}  // namespace curl
+}  // namespace lodexa

@@ -1,0 +1,337 @@
+#include "platform/http_client.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/curl_shared.h"
+
+namespace lodexa {
+namespace {
+
+// Lines a caller's header block may not carry: a control character would let
+// one header smuggle in another.
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    });
+}
+
+bool IsHostCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.';
+}
+
+bool IsVerbCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+}
+
+Text ProxyUrl(std::string_view server) {
+    if (server.find("://") != std::string_view::npos) return Text(server);
+    return "http://" + Text(server);
+}
+
+// The path as a request line can carry it: a raw space becomes %20.
+Text RequestPath(std::string_view path) {
+    Text out;
+    for (char c : path) {
+        if (c == ' ') {
+            out += "%20";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool IsValidUrl(const Text& url) {
+    CURLU* parsed = curl_url();
+    const bool valid = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    curl_url_cleanup(parsed);
+    return valid;
+}
+
+std::string_view WithoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+struct HttpRequest::Exchange {
+    CURL* easy = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    curl_slist* headerLines = nullptr;
+    Text verb;
+    HttpTimeouts timeouts = DefaultHttpTimeouts();
+    bool sent = false;
+    bool ended = false;
+    bool failed = false;
+    // Body bytes received and not yet read; `taken` of them are read.
+    std::string pending;
+    std::size_t taken = 0;
+    Text rawHeaders;
+    bool inHeaderBlock = false;
+
+    Exchange() { curl::AddInFlight(multi); }
+    ~Exchange() { Release(); }
+
+    void Release() {
+        curl::RemoveInFlight(multi);
+        curl_multi_remove_handle(multi, easy);
+        curl_multi_cleanup(multi);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headerLines);
+    }
+
+    bool HasUnread() const { return taken < pending.size(); }
+
+    void End(bool failure) {
+        ended = true;
+        failed = failed || failure;
+    }
+
+    void Abandon() {
+        End(true);
+        pending.clear();
+        taken = 0;
+    }
+
+    // Runs the exchange until body bytes wait to be read or it has ended.
+    void Drive() {
+        while (!HasUnread() && !ended) {
+            if (curl::DownloadsAbandoned()) return Abandon();
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) return End(true);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg == CURLMSG_DONE) End(message->data.result != CURLE_OK);
+            }
+            if (HasUnread() || ended) return;
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    // Every response of a redirect chain passes here; each status line starts
+    // the block afresh, so the final response's block is what stays.
+    void TakeHeaderLine(std::string_view line) {
+        line = WithoutLineEnd(line);
+        if (line.starts_with("HTTP/")) {
+            rawHeaders.clear();
+            inHeaderBlock = true;
+        }
+        if (!inHeaderBlock) return;
+        rawHeaders.append(line).append("\r\n");
+        if (line.empty()) inHeaderBlock = false;
+    }
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+        static_cast<Exchange*>(self)->pending.append(data, size * count);
+        return size * count;
+    }
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+        static_cast<Exchange*>(self)->TakeHeaderLine(std::string_view(data, size * count));
+        return size * count;
+    }
+
+    bool SetHeaderLines(std::string_view block) {
+        std::size_t start = 0;
+        while (start < block.size()) {
+            std::size_t end = block.find('\n', start);
+            if (end == std::string_view::npos) end = block.size();
+            std::string_view line = WithoutLineEnd(block.substr(start, end - start));
+            start = end + 1;
+            if (line.empty()) continue;
+            if (HasControlCharacter(line)) return false;
+            headerLines = curl_slist_append(headerLines, Text(line).c_str());
+        }
+        // A header name with nothing after its colon keeps the library from adding
+        // that header itself and is not sent; the caller's own line, if any, is.
+        for (const char* own : {"Accept:", "Expect:", "Content-Type:", "Proxy-Connection:"}) {
+            headerLines = curl_slist_append(headerLines, own);
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerLines);
+        return true;
+    }
+
+    void SetBody(std::string_view body) {
+        if (!body.empty()) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(body.size()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.data());
+            if (verb != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+        } else if (verb == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+        }
+    }
+
+    void SetTimeouts() {
+        const auto stall = std::max(timeouts.receive, timeouts.send);
+        const long stallSeconds =
+            std::max<long>(1, static_cast<long>((stall.count() + 999) / 1000));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(timeouts.connect.count()));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()));
+    }
+};
+
+HttpRequest::HttpRequest(std::unique_ptr<Exchange> exchange) : exchange_(std::move(exchange)) {}
+HttpRequest::HttpRequest(HttpRequest&&) noexcept = default;
+HttpRequest& HttpRequest::operator=(HttpRequest&&) noexcept = default;
+HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::SetTimeout(HttpTimeout which, std::chrono::milliseconds value) {
+    if (!exchange_) return;
+    switch (which) {
+        case HttpTimeout::Connect:
+            exchange_->timeouts.connect = value;
+            break;
+        case HttpTimeout::Receive:
+            exchange_->timeouts.receive = value;
+            break;
+        case HttpTimeout::Send:
+            exchange_->timeouts.send = value;
+            break;
+    }
+}
+
+bool HttpRequest::Send(std::string_view headers, std::string_view body) {
+    if (!exchange_ || exchange_->sent) return false;
+    Exchange& exchange = *exchange_;
+    exchange.sent = true;
+    if (curl::DownloadsAbandoned() || !exchange.SetHeaderLines(headers)) {
+        exchange.End(true);
+        return false;
+    }
+    exchange.SetBody(body);
+    exchange.SetTimeouts();
+    curl_multi_add_handle(exchange.multi, exchange.easy);
+    exchange.Drive();
+    return !exchange.failed;
+}
+
+std::size_t HttpRequest::Read(std::span<char> buffer) {
+    if (!exchange_ || !exchange_->sent) return 0;
+    Exchange& exchange = *exchange_;
+    if (curl::DownloadsAbandoned()) exchange.Abandon();
+    exchange.Drive();
+    const std::size_t count = std::min(buffer.size(), exchange.pending.size() - exchange.taken);
+    std::memcpy(buffer.data(), exchange.pending.data() + exchange.taken, count);
+    exchange.taken += count;
+    if (!exchange.HasUnread()) {
+        exchange.pending.clear();
+        exchange.taken = 0;
+    }
+    return count;
+}
+
+Text HttpRequest::RawHeaders() const {
+    return exchange_ ? exchange_->rawHeaders : Text();
+}
+
+void HttpRequest::Close() {
+    exchange_.reset();
+}
+
+HttpConnection::HttpConnection(Text agent, Text httpProxy, Text httpsProxy, Text host, int port)
+    : agent_(std::move(agent)),
+      httpProxy_(std::move(httpProxy)),
+      httpsProxy_(std::move(httpsProxy)),
+      host_(std::move(host)),
+      port_(port) {}
+
+std::optional<HttpRequest> HttpConnection::OpenRequest(std::string_view verb, std::string_view path,
+                                                       std::string_view version,
+                                                       RequestFlags flags) const {
+    if (verb.empty() || !std::all_of(verb.begin(), verb.end(), IsVerbCharacter))
+        return std::nullopt;
+    if (version != "HTTP/1.1" && version != "HTTP/1.0") return std::nullopt;
+    if (!path.starts_with('/')) return std::nullopt;
+    Text url = flags.secure ? "https://" : "http://";
+    url += host_;
+    if (port_ != 0) url += ":" + DecimalText(port_);
+    url += RequestPath(path);
+    curl::EnsureReady();
+    if (!IsValidUrl(url)) return std::nullopt;
+
+    auto exchange = std::make_unique<HttpRequest::Exchange>();
+    if (exchange->easy == nullptr || exchange->multi == nullptr) return std::nullopt;
+    exchange->verb = Text(verb);
+    CURL* easy = exchange->easy;
+    const Text& proxy = flags.secure ? httpsProxy_ : httpProxy_;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
+                     version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent_.c_str());
+    // Set even when empty, so proxy settings in the environment never apply.
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.empty() ? "" : ProxyUrl(proxy).c_str());
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, flags.noAutoRedirect ? 0L : 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 30L);
+    const char* redirectTargets = "http";
+    if (flags.secure) {
+        redirectTargets = "https";
+    } else if (flags.followRedirectToHttps) {
+        redirectTargets = "http,https";
+    }
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirectTargets);
+    if (!flags.noCookies) {
+        curl_easy_setopt(easy, CURLOPT_SHARE, curl::CookieStore());
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    }
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, HttpRequest::Exchange::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HttpRequest::Exchange::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, exchange.get());
+    return HttpRequest(std::move(exchange));
+}
+
+HttpClient::HttpClient(Text agent, Text httpProxy, Text httpsProxy)
+    : agent_(std::move(agent)),
+      httpProxy_(std::move(httpProxy)),
+      httpsProxy_(std::move(httpsProxy)) {}
+
+std::optional<HttpClient> HttpClient::Open(std::string_view agent,
+                                           std::optional<std::string_view> proxy) {
+    if (HasControlCharacter(agent)) return std::nullopt;
+    Text httpProxy;
+    Text httpsProxy;
+    if (proxy) {
+        if (HasControlCharacter(*proxy)) return std::nullopt;
+        std::string_view rest = *proxy;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find(' '), rest.find(';'));
+            std::string_view entry = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            const std::size_t equals = entry.find('=');
+            if (equals == std::string_view::npos) {
+                if (!entry.empty()) httpProxy = httpsProxy = Text(entry);
+                continue;
+            }
+            const Text scheme = AsciiLower(entry.substr(0, equals));
+            if (scheme == "http") httpProxy = Text(entry.substr(equals + 1));
+            if (scheme == "https") httpsProxy = Text(entry.substr(equals + 1));
+        }
+        if (httpProxy.empty() && httpsProxy.empty()) return std::nullopt;
+    }
+    return HttpClient(Text(agent), std::move(httpProxy), std::move(httpsProxy));
+}
+
+std::optional<HttpConnection> HttpClient::Connect(std::string_view host, int port) const {
+    if (host.empty() || !std::all_of(host.begin(), host.end(), IsHostCharacter))
+        return std::nullopt;
+    if (port < 0 || port > 65535) return std::nullopt;
+    return HttpConnection(agent_, httpProxy_, httpsProxy_, Text(host), port);
+}
+
+}  // namespace lodexa
