@@ -1,0 +1,126 @@
+#include "net/page_fetcher.h"
+
+#include <array>
+
+#include "net/body_limit.h"
+#include "net/merge_cookies.h"
+#include "net/text_pieces.h"
+#include "net/url_parts.h"
+#include "platform/http_client.h"
+
+namespace lodexa {
+namespace {
+
+constexpr std::size_t kReadChunk = 1024;
+
+// The agent a "User-Agent:" line of the caller's headers names; the default
+// agent when there is none.
+Text AgentFor(const Text& headers) {
+    if (!TextContains(headers, "User-Agent:", true)) return kDefaultAgent;
+    Text agent = TextTrim(TextBetween(headers, "User-Agent:", "\r\n"));
+    if (agent.empty()) agent = ValueAfterColon(headers);
+    return agent;
+}
+
+// Adds the lines the caller's headers lack. The block ends without a line break.
+void ComposeHeaders(Text& headers, std::string_view Url, const Text& cookies) {
+    if (!TextContains(headers, "Referer:")) {
+        headers += headers.empty() ? "Referer: " : "\r\nReferer: ";
+        headers += Url;
+    }
+    if (!TextContains(headers, "Accept:")) headers += "\r\nAccept: */*";
+    if (!TextContains(headers, "Accept-Language:")) headers += "\r\nAccept-Language: zh-cn";
+    if (!TextContains(headers, "Content-Type:")) {
+        headers += "\r\nContent-Type: application/x-www-form-urlencoded";
+    }
+    if (!cookies.empty()) headers += "\r\nCookie: " + cookies;
+}
+
+// The cookie of a "Set-Cookie:" line: its text up to the first ";", or to the end
+// of the line when it carries no attributes.
+Text SetCookieValue(std::string_view line) {
+    constexpr std::string_view kName = "Set-Cookie:";
+    const int at = TextFind(line, kName);
+    if (at == -1) return Text();
+    const std::string_view value = line.substr(static_cast<std::size_t>(at) - 1 + kName.size());
+    return TextTrim(value.substr(0, value.find(';')));
+}
+
+struct ResponseNotes {
+    Text location;
+    Text cookies;
+};
+
+ResponseNotes ReadResponseHeaders(std::string_view rawHeaders) {
+    ResponseNotes notes;
+    std::size_t start = 0;
+    while (start < rawHeaders.size()) {
+        std::size_t end = rawHeaders.find("\r\n", start);
+        if (end == std::string_view::npos) end = rawHeaders.size();
+        const std::string_view line = rawHeaders.substr(start, end - start);
+        start = end + 2;
+        if (TextContains(line, "Location:")) notes.location = ValueAfterColon(line);
+        if (TextContains(line, "Set-Cookie")) {
+            const Text cookie = SetCookieValue(line);
+            if (!cookie.empty()) notes.cookies += cookie + "; ";
+        }
+    }
+    if (!notes.cookies.empty()) notes.cookies.resize(notes.cookies.size() - 2);
+    return notes;
+}
+
+}  // namespace
+
+ByteText PageFetcher(std::string_view Url, const PageFetcherParams& params) {
+    const char* verb = params.Method == 1 ? "POST" : "GET";
+    Text headers = params.Headers != nullptr ? *params.Headers : Text();
+
+    std::optional<Text> proxyText;
+    if (params.Proxy) proxyText = "http=" + *params.Proxy;
+    const auto client = HttpClient::Open(AgentFor(headers), proxyText);
+    if (!client) return {};
+    const auto connection = client->Connect(UrlHost(Url, false), UrlPort(Url));
+    if (!connection) return {};
+
+    RequestFlags flags;
+    flags.noCookies = params.Cookies != nullptr;
+    flags.noAutoRedirect = params.NoRedirect;
+    if (AsciiLower(Url.substr(0, 5)) == "https") {
+        flags.secure = true;
+    } else {
+        flags.followRedirectToHttps = true;
+    }
+    auto request = connection->OpenRequest(verb, UrlPath(Url), "HTTP/1.1", flags);
+    if (!request) return {};
+
+    ComposeHeaders(headers, Url, params.Cookies != nullptr ? *params.Cookies : Text());
+    if (params.Headers != nullptr) *params.Headers = headers;
+
+    if (params.Method == 0) {
+        request->Send(headers, {});
+    } else {
+        ByteText ownBytes;
+        ByteText& postBytes = params.PostBytes != nullptr ? *params.PostBytes : ownBytes;
+        if (postBytes.empty()) postBytes = params.PostText;
+        request->Send(headers, postBytes);
+    }
+
+    ByteText body;
+    std::array<char, kReadChunk> chunk;
+    while (const std::size_t delivered = request->Read(chunk)) {
+        body.append(chunk.data(), delivered);
+        if (body.size() > kMaxBodyBytes) return {};
+    }
+    const Text rawHeaders = request->RawHeaders();
+    request->Close();
+
+    ResponseNotes notes = ReadResponseHeaders(rawHeaders);
+    if (params.Cookies != nullptr) MergeCookies(*params.Cookies, notes.cookies);
+    if (notes.location.empty()) notes.location = rawHeaders;
+    if (params.RawHeadersOut != nullptr) *params.RawHeadersOut = rawHeaders;
+    if (params.CookiesOut != nullptr) *params.CookiesOut = notes.cookies;
+    if (params.LocationOut != nullptr) *params.LocationOut = notes.location;
+    return body;
+}
+
+}  // namespace lodexa

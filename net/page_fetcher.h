@@ -1,0 +1,47 @@
+#pragma once
+// The routine both harvesters download the directory site's pages with.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace lodexa {
+
+inline constexpr char kDefaultAgent[] =
+    "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1; KV4T2; .NET CLR 2.0.50727; .NET CLR "
+    "3.0.04506.648; .NET CLR 3.5.21022)";
+
+// The ten optional parameters after the address, in their order. A pointer is
+// a variable of the caller that the fetch reads and writes, supplied when not
+// null. `Cookies` and `Proxy` act by being supplied (an empty text counts);
+// the others act by their values, whose defaults stand for "left out".
+struct PageFetcherParams {
+    // 1 sends "POST"; any other value "GET". Any non-zero value sends a body.
+    int Method = 0;
+    // The body as text, used when `PostBytes` is empty.
+    Text PostText;
+    // Sent as a "Cookie:" line instead of the shared cookie store, and merged
+    // with the cookies the response sets.
+    Text* Cookies = nullptr;
+    // The cookies the response set, joined by "; ".
+    Text* CookiesOut = nullptr;
+    // Extra request lines separated by "\r\n"; receives the composed block.
+    Text* Headers = nullptr;
+    // The response's "Location:" value; the raw header block when it has none.
+    Text* LocationOut = nullptr;
+    // A redirect response is returned instead of followed.
+    bool NoRedirect = false;
+    // The body as bytes; receives `PostText` when empty and a body is sent.
+    ByteText* PostBytes = nullptr;
+    // An HTTP proxy, host and port, for http addresses.
+    std::optional<Text> Proxy;
+    // The final response's raw header block.
+    Text* RawHeadersOut = nullptr;
+};
+
+// Downloads `Url` and returns the body as the server sent it; empty on every
+// failure. Safe to call from several threads at once.
+ByteText PageFetcher(std::string_view Url, const PageFetcherParams& params = {});
+
+}  // namespace lodexa
