@@ -1,6 +1,7 @@
 #include "demo/demo_site.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <charconv>
@@ -67,6 +68,12 @@ DemoSite::~DemoSite() {
 
 void DemoSite::Route() {
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // Address reuse alone: the library's default also shares the port with any
+    // other listener, so a second copy would start and split the requests.
+    server_->set_socket_options([](socket_t socket) {
+        int on = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
     server_->set_keep_alive_timeout(1);
     server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         if (options_.keepRequestLog) {
