@@ -1,7 +1,8 @@
 #include "export/export_messages.h"
 
-#include "export/export_error.h"
+#include "export/spreadsheet_export.h"
 #include "platform/codepage.h"
+#include "platform/gbk.h"
 
 namespace lodexa {
 namespace {
@@ -11,31 +12,24 @@ Text FromLocal(const std::string& utf8) {
     return FromUtf16(ToUtf16(utf8, CodePage::Utf8), CodePage::Gbk);
 }
 
-Text Gbk(std::u16string_view text) {
-    return FromUtf16(text, CodePage::Gbk);
-}
+}  // namespace
 
-void ShowStop(UserDialogs& dialogs, Text text) {
-    dialogs.ShowMessage({.text = std::move(text),
+void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error_code error) {
+    dialogs.ShowMessage({.text = Gbk(u"名录未能保存到文件：\r\n") + FromLocal(path) +
+                                 Gbk(u"\r\n原因：") + FromLocal(error.message()),
                          .title = Gbk(u"导出失败"),
                          .icon = MessageIcon::Stop,
                          .buttons = MessageButtons::Ok});
 }
 
-}  // namespace
-
-void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error_code error) {
-    if (error == ExportError::TableTooLarge) {
-        ReportTableTooLarge(dialogs);
-        return;
-    }
-    ShowStop(dialogs, Gbk(u"名录未能保存到文件：\r\n") + FromLocal(path) + Gbk(u"\r\n原因：") +
-                          FromLocal(error.message()));
-}
-
-void ReportTableTooLarge(UserDialogs& dialogs) {
-    ShowStop(dialogs, Gbk(u"名录超出 Excel 表的容量（最多 65536 行，含标题行），未保存任何文件。"
-                          u"\r\n请改用“导出名录到TXT文档”。"));
+void ReportCompaniesLeftOut(UserDialogs& dialogs, int leftOut) {
+    Text most = DecimalText(kMaxSpreadsheetItems);
+    dialogs.ShowMessage({.text = Gbk(u"Excel 表最多容纳 ") + most + Gbk(u" 条公司：已保存前 ") +
+                                 most + Gbk(u" 条，其余 ") + DecimalText(leftOut) +
+                                 Gbk(u" 条未保存。\r\n全部名录请用“导出名录到TXT文档”导出。"),
+                         .title = Gbk(u"导出名录"),
+                         .icon = MessageIcon::None,
+                         .buttons = MessageButtons::Ok});
 }
 
 void ReportExportRunning(UserDialogs& dialogs) {

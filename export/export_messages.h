@@ -11,8 +11,9 @@ namespace lodexa {
 // The file at `path` (a local path) was not saved, and why.
 void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error_code error);
 
-// The list is too long for an .xls file; nothing was saved.
-void ReportTableTooLarge(UserDialogs& dialogs);
+// The .xls file holds only the first companies of the list, as many as the
+// format can number; `leftOut` more were not saved.
+void ReportCompaniesLeftOut(UserDialogs& dialogs, int leftOut);
 
 // Another export is still running, so this one did not start.
 void ReportExportRunning(UserDialogs& dialogs);

@@ -10,14 +10,18 @@
 
 namespace lodexa {
 
-// Copies the titles and every item of `list` into `writer`, letting the
-// window run between cells. Items appended meanwhile are copied too.
-void CopyListIntoWriter(const ReportList& list, XlsWriter& writer);
+// Items an .xls file can hold below its title row.
+inline constexpr int kMaxSpreadsheetItems = static_cast<int>(XlsWriter::kMaxRows) - 1;
+
+// Copies the titles and the items of `list` into `writer`, letting the window
+// run between cells; items appended meanwhile are copied too, up to
+// kMaxSpreadsheetItems. Returns the number of items copied.
+int CopyListIntoWriter(const ReportList& list, XlsWriter& writer);
 
 // The export command: copies `list`, asks for a file in `dialog` and saves
-// the table there. A list too long for the format, or a file that cannot be
-// written, is reported through `dialogs`; a cancelled dialog writes and
-// shows nothing.
+// the table there. A file that cannot be written, and items past what the
+// format holds, are reported through `dialogs`; a cancelled dialog writes
+// and shows nothing.
 void SaveListAsXls(const ReportList& list, SaveDialog& dialog, UserDialogs& dialogs,
                    const OpenOutputFile& openFile = OpenReplacingFile);
 

@@ -2,7 +2,7 @@
 
 #include "export/export_guard.h"
 #include "export/export_messages.h"
-#include "platform/codepage.h"
+#include "platform/gbk.h"
 #include "platform/program_folder.h"
 
 namespace lodexa {
@@ -35,7 +35,7 @@ void SaveListAsText(const ReportList& list, SaveDialog& dialog, UserDialogs& dia
         ReportExportRunning(dialogs);
         return;
     }
-    dialog.Configure(FromUtf16(u"文本文档（*.txt）|*.txt", CodePage::Gbk), ProgramFolder(), "txt");
+    dialog.Configure(Gbk(u"文本文档（*.txt）|*.txt"), ProgramFolder(), "txt");
     Text text = ListAsText(list, columnCount.value_or(list.ColumnCount()),
                            separator.empty() ? Text("----") : separator);
     std::optional<std::string> path = dialog.Show();

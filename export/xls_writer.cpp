@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "export/event_pump.h"
 #include "export/export_error.h"
-#include "platform/events.h"
 
 namespace lodexa {
 namespace {
@@ -78,6 +78,7 @@ void XlsWriter::WriteAllCells() {
     WriteBofRecord();
     currentRow_ = 0;
     currentColumn_ = 0;
+    EventPump events;
     for (const auto& row : cells_) {
         for (const Text& cell : row) {
             if (cell.empty()) {
@@ -86,12 +87,12 @@ void XlsWriter::WriteAllCells() {
                 WriteLabelRecord(cell);
             }
             ++currentColumn_;
-            ProcessPendingEvents();
+            events.Pump();
         }
         if (fileHandle_->Failed()) return;
         ++currentRow_;
         currentColumn_ = 0;
-        ProcessPendingEvents();
+        events.Pump();
     }
     WriteEofRecord();
 }
