@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
     }
 
     // Blocked before the server's threads start, so they inherit the mask and
-    // the signals reach the sigwait below.
+    // the signals reach the sigwait below. A shell starts background jobs with
+    // SIGINT ignored, and an ignored signal never reaches sigwait.
+    std::signal(SIGINT, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
