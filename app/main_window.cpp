@@ -240,7 +240,7 @@ void MainWindow::OnBannerPressed() {
 
 void MainWindow::OnSearchTick() {
     searchWalker_->Step(
-        [this] { return BeginSearchStep(pageCounter_, Keyword()); },
+        [this] { return BeginSearchStep(pageCounter_, Keyword(), environment_.directoryHost); },
         [this](const ByteText& body) { FinishSearchStep(body, workList_, status_); });
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harvest/page_fetch.h"
+#include "lodexa/build_settings.h"
 #include "platform/report_list.h"
 #include "platform/save_dialog.h"
 #include "platform/status_texts.h"
@@ -47,6 +48,8 @@ struct StartupEnvironment {
     std::function<void(QLabel* picture)> showBanner;
     // Downloads a directory page; runs on a worker thread.
     PageFetch fetchPage;
+    // Host (and port) of the directory site.
+    Text directoryHost = kDirectoryHost;
 };
 
 class MainWindow : public QWidget {

@@ -2,18 +2,16 @@
 
 #include "harvest/harvest_patterns.h"
 #include "harvest/keyword_encoder.h"
-#include "lodexa/build_settings.h"
 #include "match/regex_matcher.h"
 #include "net/utf8_to_gbk.h"
 #include "platform/gbk.h"
 
 namespace lodexa {
 
-Text BeginSearchStep(std::int32_t& pageCounter, const Text& keyword) {
+Text BeginSearchStep(std::int32_t& pageCounter, const Text& keyword, const Text& host) {
     // Wraps instead of overflowing after 2^31 ticks.
     pageCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(pageCounter) + 1U);
-    return Text("http://") + kDirectoryHost +
-           "/search/index.php?_d=company&_a=company_s_search&f=search&terms=" +
+    return "http://" + host + "/search/index.php?_d=company&_a=company_s_search&f=search&terms=" +
            KeywordEncoder(keyword) + "&p=" + DecimalText(pageCounter);
 }
 
@@ -28,9 +26,9 @@ void FinishSearchStep(const ByteText& body, ReportList& workList, StatusTexts& s
     status.SetStatusText(0, Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
 }
 
-void SearchHarvester(std::int32_t& pageCounter, const Text& keyword, const PageFetch& fetch,
-                     ReportList& workList, StatusTexts& status) {
-    FinishSearchStep(fetch(BeginSearchStep(pageCounter, keyword)), workList, status);
+void SearchHarvester(std::int32_t& pageCounter, const Text& keyword, const Text& host,
+                     const PageFetch& fetch, ReportList& workList, StatusTexts& status) {
+    FinishSearchStep(fetch(BeginSearchStep(pageCounter, keyword, host)), workList, status);
 }
 
 }  // namespace lodexa

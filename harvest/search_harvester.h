@@ -13,15 +13,15 @@
 namespace lodexa {
 
 // Counts the tick's page (the counter is never reset) and builds the address
-// of that result page for `keyword`.
-Text BeginSearchStep(std::int32_t& pageCounter, const Text& keyword);
+// of that result page for `keyword` on the directory site at `host`.
+Text BeginSearchStep(std::int32_t& pageCounter, const Text& keyword, const Text& host);
 
 // Appends one work-list row per listing in the downloaded page and shows the
 // work list's row count in status part 0.
 void FinishSearchStep(const ByteText& body, ReportList& workList, StatusTexts& status);
 
 // One whole tick with the download in line.
-void SearchHarvester(std::int32_t& pageCounter, const Text& keyword, const PageFetch& fetch,
-                     ReportList& workList, StatusTexts& status);
+void SearchHarvester(std::int32_t& pageCounter, const Text& keyword, const Text& host,
+                     const PageFetch& fetch, ReportList& workList, StatusTexts& status);
 
 }  // namespace lodexa
