@@ -15,7 +15,7 @@ void AppendDirectoryHead(std::string& page, std::string_view title, std::string_
 // Every trade with a search link for each of its products.
 void AppendTradeNavigation(std::string& page);
 
-// Closes the main area, adds the footer and ends the document.
+// Closes the main area, adds the footer and ends the page.
 void AppendDirectoryFoot(std::string& page);
 
 }  // namespace lodexa::demo
