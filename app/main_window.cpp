@@ -18,6 +18,7 @@
 #include "harvest/detail_harvester.h"
 #include "harvest/search_harvester.h"
 #include "platform/gbk.h"
+#include "platform/http_client.h"
 #include "platform/instance_sockets.h"
 #include "platform/shell.h"
 #include "platform/working_set.h"
@@ -29,6 +30,7 @@ constexpr int kOuterWidth = 890;
 constexpr int kOuterHeight = 587;
 constexpr int kMaxLocalAddresses = 10;
 constexpr int kProbeTimeoutMs = 3000;
+constexpr int kStatusBarHeight = 20;
 
 std::vector<Text> Titles(std::initializer_list<std::u16string_view> titles) {
     std::vector<Text> gbk;
@@ -74,7 +76,6 @@ void MainWindow::CreateControls() {
 
     statusBar_ = new StatusBar(status_, this);
     statusBar_->setObjectName(QStringLiteral("状态条1"));
-    statusBar_->setGeometry(0, 509, 1120, 20);
 
     linkLabel_ = new PressLabel(this);
     linkLabel_->setObjectName(QStringLiteral("透明标签2"));
@@ -257,6 +258,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     searchTimer_->SetPeriod(0);
     detailTimer_->SetPeriod(0);
+    // The program ends now: downloads in flight are abandoned, not waited for.
+    AbandonDownloads();
     closed_ = true;
     event->accept();
 }
@@ -281,6 +284,8 @@ void MainWindow::FitOuterSize() {
     if (width != client.width() || height != client.height() || !centred_) {
         setFixedSize(width, height);
     }
+    // The status bar docks along the bottom edge, whatever its stored place.
+    statusBar_->setGeometry(0, height - kStatusBarHeight, width, kStatusBarHeight);
     if (!centred_ && isVisible()) {
         centred_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

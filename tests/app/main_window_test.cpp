@@ -56,6 +56,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, ControlsStartAsTheWindowDataGivesThem) {
+    window.OnCreated();
     struct Expected {
         const char16_t* name;
         const char* kind;
@@ -64,7 +65,7 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowDataGivesThem) {
     };
     const Expected controls[] = {
         {u"编辑框1", "QLineEdit", {88, 16, 232, 24}, true},
-        {u"状态条1", "lodexa::StatusBar", {0, 509, 1120, 20}, true},
+        {u"状态条1", "lodexa::StatusBar", {0, window.height() - 20, window.width(), 20}, true},
         {u"透明标签2", "lodexa::PressLabel", {741, 525, 136, 16}, true},
         {u"按钮2", "QPushButton", {328, 12, 80, 32}, true},
         {u"按钮6", "QPushButton", {328, 12, 80, 32}, true},
@@ -73,7 +74,6 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowDataGivesThem) {
         {u"超级列表框1", "lodexa::ReportListView", {8, 56, 220, 464}, false},
         {u"图片框1", "lodexa::PressLabel", {432, 8, 435, 40}, true},
     };
-    window.OnCreated();
     QList<QWidget*> stacking;
     for (const auto& c : controls) {
         QWidget* control = Control<QWidget>(c.name);
