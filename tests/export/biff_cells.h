@@ -30,8 +30,8 @@ inline CellTable BiffCells(const std::string& bytes) {
     while (at + 4 < bytes.size()) {
         std::uint16_t type = Value16(bytes, at);
         std::size_t length = Value16(bytes, at + 2);
-        std::uint16_t row = Value16(bytes, at + 4);
-        std::uint16_t column = Value16(bytes, at + 6);
+        std::size_t row = Value16(bytes, at + 4);
+        std::size_t column = Value16(bytes, at + 6);
         std::uint16_t xf = Value16(bytes, at + 8);
         Text text;
         if (type == 0x0204) {
