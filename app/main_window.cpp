@@ -15,6 +15,8 @@
 #include "app/report_list_view.h"
 #include "app/status_bar.h"
 #include "app/step_walker.h"
+#include "export/spreadsheet_export.h"
+#include "export/text_export.h"
 #include "harvest/detail_harvester.h"
 #include "harvest/search_harvester.h"
 #include "platform/gbk.h"
