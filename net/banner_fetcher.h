@@ -18,11 +18,11 @@ struct BannerFetcherParams {
     // The request verb; becomes "GET" unless it reads "POST" in any letter case.
     Text* Verb = nullptr;
     // An HTTP proxy, host and port.
-    std::optional<Text> Proxy;
+    std::optional<Text> Proxy{};
     // Extra request lines, each ended by "\r\n"; receives the composed block.
     Text* Headers = nullptr;
     // The request body, sent with "POST" only.
-    Text Body;
+    Text Body{};
     // The final response's raw header block.
     Text* RawHeadersOut = nullptr;
 };

@@ -20,7 +20,7 @@ struct PageFetcherParams {
     // 1 sends "POST"; any other value "GET". Any non-zero value sends a body.
     int Method = 0;
     // The body as text, used when `PostBytes` is empty.
-    Text PostText;
+    Text PostText{};
     // Sent as a "Cookie:" line instead of the shared cookie store, and merged
     // with the cookies the response sets.
     Text* Cookies = nullptr;
@@ -35,7 +35,7 @@ struct PageFetcherParams {
     // The body as bytes; receives `PostText` when empty and a body is sent.
     ByteText* PostBytes = nullptr;
     // An HTTP proxy, host and port, for http addresses.
-    std::optional<Text> Proxy;
+    std::optional<Text> Proxy{};
     // The final response's raw header block.
     Text* RawHeadersOut = nullptr;
 };

@@ -61,6 +61,8 @@ std::string_view WithoutLineEnd(std::string_view line) {
 }  // namespace
 
 struct HttpRequest::Exchange {
+    using Clock = std::chrono::steady_clock;
+
     CURL* easy = curl_easy_init();
     CURLM* multi = curl_multi_init();
     curl_slist* headerLines = nullptr;
@@ -74,6 +76,9 @@ struct HttpRequest::Exchange {
     std::size_t taken = 0;
     Text rawHeaders;
     bool inHeaderBlock = false;
+    // When bytes last moved either way, and how many had moved by then.
+    Clock::time_point lastProgress;
+    curl_off_t movedBytes = -1;
 
     Exchange() { curl::AddInFlight(multi); }
     ~Exchange() { Release(); }
@@ -99,8 +104,25 @@ struct HttpRequest::Exchange {
         taken = 0;
     }
 
-    // Runs the exchange until body bytes wait to be read or it has ended.
+    // Bytes sent and received so far; -1 while no connection is up, which the
+    // connect time-out covers.
+    curl_off_t MovedBytes() const {
+        curl_off_t connectTime = 0;
+        curl_off_t uploaded = 0;
+        curl_off_t downloaded = 0;
+        long headerBytes = 0;
+        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+        if (connectTime == 0) return -1;
+        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+        curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
+        curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
+        return uploaded + downloaded + headerBytes;
+    }
+
+    // Runs the exchange until body bytes wait to be read or it has ended. An
+    // exchange whose bytes stop moving for the receive or send time-out fails.
     void Drive() {
+        const std::chrono::milliseconds stall = std::max(timeouts.receive, timeouts.send);
         while (!HasUnread() && !ended) {
             if (curl::DownloadsAbandoned()) return Abandon();
             int running = 0;
@@ -110,7 +132,19 @@ struct HttpRequest::Exchange {
                 if (message->msg == CURLMSG_DONE) End(message->data.result != CURLE_OK);
             }
             if (HasUnread() || ended) return;
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            const Clock::time_point now = Clock::now();
+            const curl_off_t moved = MovedBytes();
+            if (moved == -1 || moved != movedBytes) {
+                movedBytes = moved;
+                lastProgress = now;
+            } else if (now - lastProgress >= stall) {
+                return End(true);
+            }
+            const auto untilStall =
+                std::chrono::ceil<std::chrono::milliseconds>(lastProgress + stall - now);
+            const auto wait = std::clamp(untilStall, std::chrono::milliseconds(1),
+                                         std::chrono::milliseconds(1000));
+            curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
         }
     }
 

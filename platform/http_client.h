@@ -16,9 +16,9 @@
 
 namespace lodexa {
 
-// How long an exchange may wait. A transfer that moves no byte for the longer of
-// `receive` and `send` is abandoned (counted in whole seconds); `total` bounds
-// the whole exchange, zero meaning no bound.
+// How long an exchange may wait. Once connected, an exchange that moves no byte
+// for the longer of `receive` and `send` fails; `total` bounds the whole
+// exchange, zero meaning no bound.
 struct HttpTimeouts {
     std::chrono::milliseconds connect;
     std::chrono::milliseconds receive;
