@@ -373,6 +373,16 @@ TEST_F(PageFetcherTest, ProxiedRequestArrivesInAbsoluteForm) {
                   "\r\nReferer: " + url + kBlockEnd + "\r\n\r\n");
 }
 
+// A proxy was asked for but none named: the request is not made at all, not
+// even directly.
+TEST_F(PageFetcherTest, EmptyProxyFetchesNothing) {
+    RawHttpListener server(RawHttpListener::Replying(HttpResponse("200 OK", "", "direct")));
+
+    EXPECT_EQ(PageFetcher(server.Url("/"), {.Proxy = ""}), "");
+
+    EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(PageFetcherTest, RawHeaderBlockIsDeliveredWhole) {
     const std::string longValue(6000, 'v');
     const std::string response = HttpResponse("200 OK", "X-Long: " + longValue + "\r\n", "ok");
