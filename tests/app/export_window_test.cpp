@@ -1,0 +1,113 @@
+// The two export commands as the user reaches them: the company list's
+// context menu on the real window, the save dialog answered by the test.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <string>
+
+#include "app/main_window.h"
+#include "platform/gbk.h"
+#include "tests/export/biff_cells.h"
+#include "tests/export/company_list.h"
+#include "tests/support/case_name.h"
+#include "tests/support/free_port.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
+
+namespace lodexa {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class ExportWindowTest : public ::testing::Test {
+protected:
+    ExportWindowTest() : window(dialogs, Environment()) {}
+
+    static StartupEnvironment Environment() {
+        StartupEnvironment environment;
+        environment.guardPort = testing::FreePort();
+        return environment;
+    }
+
+    void Choose(std::u16string_view item) {
+        for (QAction* action : window.findChild<QMenu*>(Q(u"菜单"))->actions()) {
+            if (action->text() == Q(item)) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no menu item";
+    }
+
+    TempFolder folder;
+    testing::ScriptedDialogs dialogs;
+    MainWindow window;
+};
+
+TEST_F(ExportWindowTest, BothCommandsWriteTheCompanyList) {
+    testing::AppendItem(window.CompanyList(), {Gbk(u"杭州公司"), "", "0571"});
+    testing::AppendItem(window.WorkList(), {"not exported"});
+    std::string text = folder.File("list.txt");
+    std::string sheet = folder.File("list.xls");
+
+    dialogs.SetNextFileName(text);
+    Choose(u"导出名录到TXT文档");
+    EXPECT_EQ(ReadFile(text), Gbk(u"杭州公司") + "--------0571------------------------\r\n");
+
+    dialogs.SetNextFileName(sheet);
+    Choose(u"导出名录到Excel表");
+    CellTable expected{testing::CompanyTitles(), {Gbk(u"杭州公司"), "", "0571", "", "", "", ""}};
+    EXPECT_EQ(testing::BiffCells(ReadFile(sheet)), expected);
+
+    ASSERT_EQ(dialogs.saveRequests.size(), 2u);
+    EXPECT_EQ(dialogs.saveRequests[0].filter, Gbk(u"文本文档（*.txt）|*.txt"));
+    EXPECT_EQ(dialogs.saveRequests[1].filter, Gbk(u"文本文档（*.xls）|*.xls"));
+    EXPECT_EQ(dialogs.saveRequests[1].fileName, text) << "the path confirmed last is offered";
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+struct CommandCase {
+    const char* name;
+    std::u16string_view item;
+
+    friend void PrintTo(const CommandCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ExportCommandTest : public ExportWindowTest,
+                          public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(ExportCommandTest, CancelWritesNothingButTheMenuSourceIsSet) {
+    testing::AppendItem(window.CompanyList(), {"A"});
+    ASSERT_EQ(window.MenuSource(), 0);
+    dialogs.SetNextCancel();
+    Choose(GetParam().item);
+    EXPECT_EQ(window.MenuSource(), 2);
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(folder.EntryCount(), 0u);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_P(ExportCommandTest, MissingFolderIsReportedByName) {
+    std::string path = folder.File("missing/list");
+    dialogs.SetNextFileName(path);
+    Choose(GetParam().item);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Stop);
+    EXPECT_TRUE(TextContains(dialogs.messages[0].text, path));
+    EXPECT_EQ(folder.EntryCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ExportCommandTest,
+                         ::testing::Values(CommandCase{"Text", u"导出名录到TXT文档"},
+                                           CommandCase{"Spreadsheet", u"导出名录到Excel表"}),
+                         testing::CaseName());
+
+}  // namespace
+}  // namespace lodexa

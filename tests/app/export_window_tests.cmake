@@ -1,0 +1,3 @@
+lodexa_add_test(export_window_tests QT_APPLICATION
+    SOURCES export_window_test.cpp
+    LIBS lodexa_app)
