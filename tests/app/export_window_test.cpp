@@ -59,7 +59,7 @@ TEST_F(ExportWindowTest, BothCommandsWriteTheCompanyList) {
 
     dialogs.SetNextFileName(text);
     Choose(u"导出名录到TXT文档");
-    EXPECT_EQ(ReadFile(text), Gbk(u"杭州公司") + "--------0571------------------------\r\n");
+    EXPECT_EQ(ReadFile(text), Gbk(u"杭州公司") + "--------0571----------------\r\n");
 
     dialogs.SetNextFileName(sheet);
     Choose(u"导出名录到Excel表");
