@@ -16,7 +16,8 @@ public:
     // Appends at the current position. After the first failure nothing more is
     // written.
     virtual void Write(std::string_view bytes) = 0;
-    // Withdraws the last byte written, so the next write takes its place.
+    // Withdraws the last byte of the latest write, so the next write takes
+    // its place.
     virtual void StepBack() = 0;
     virtual bool Failed() const = 0;
     // Makes the bytes written the target's content and returns the first

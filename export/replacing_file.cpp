@@ -60,6 +60,12 @@ public:
 
 private:
     void Open() {
+        // Saving through a link updates the file it points to, not the link.
+        std::error_code ignored;
+        if (std::filesystem::is_symlink(target_, ignored)) {
+            std::filesystem::path resolved = std::filesystem::canonical(target_, ignored);
+            if (!ignored) target_ = resolved.string();
+        }
         std::filesystem::path target(target_);
         std::filesystem::path folder = target.parent_path();
         if (folder.empty()) folder = ".";

@@ -63,6 +63,19 @@ TEST(ReplacingFileTest, KeepsTheReplacedFilesPermissions) {
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+TEST(ReplacingFileTest, SavingThroughALinkReplacesTheLinkedFile) {
+    TempFolder folder;
+    std::string real = folder.File("real.txt");
+    std::string link = folder.File("link.txt");
+    WriteFile(real, "old");
+    std::filesystem::create_symlink(real, link);
+    auto file = OpenReplacingFile(link);
+    file->Write("new");
+    ASSERT_FALSE(file->Commit());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), "new");
+}
+
 TEST(ReplacingFileTest, FolderInThePlaceOfTheTargetIsReportedAndKept) {
     TempFolder folder;
     std::string path = folder.File("taken");
