@@ -216,10 +216,12 @@ void MainWindow::OnClearSelected() {
 
 void MainWindow::TextExport() {
     menuSource_ = 2;
+    SaveListAsText(companyList_, saveDialog_, dialogs_, std::nullopt, Text());
 }
 
 void MainWindow::SpreadsheetExport() {
     menuSource_ = 2;
+    SaveListAsXls(companyList_, saveDialog_, dialogs_);
 }
 
 void MainWindow::OnAboutSelected() {
