@@ -45,6 +45,9 @@ ByteText BannerFetcher(std::string_view Url, const BannerFetcherParams& params) 
     request->SetTimeout(HttpTimeout::Connect, kBannerTimeout);
     request->SetTimeout(HttpTimeout::Receive, kBannerTimeout);
     request->SetTimeout(HttpTimeout::Send, kBannerTimeout);
+    // Pending events are processed before every read; a silent server must not
+    // freeze the window between two reads either.
+    request->SetWaitingHandler(ProcessPendingEvents);
 
     Text headers = params.Headers != nullptr ? *params.Headers : Text();
     ComposeHeaders(headers, Url);

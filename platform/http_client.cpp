@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "platform/curl_shared.h"
@@ -60,6 +61,9 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 }  // namespace
 
+// How long a wait lasts before the waiting handler runs again.
+constexpr std::chrono::milliseconds kWaitingSlice(20);
+
 struct HttpRequest::Exchange {
     using Clock = std::chrono::steady_clock;
 
@@ -68,6 +72,8 @@ struct HttpRequest::Exchange {
     curl_slist* headerLines = nullptr;
     Text verb;
     HttpTimeouts timeouts = DefaultHttpTimeouts();
+    // Runs between short waits while the exchange waits for the network.
+    std::function<void()> whileWaiting;
     bool sent = false;
     bool ended = false;
     bool failed = false;
@@ -142,9 +148,10 @@ struct HttpRequest::Exchange {
             }
             const auto untilStall =
                 std::chrono::ceil<std::chrono::milliseconds>(lastProgress + stall - now);
-            const auto wait = std::clamp(untilStall, std::chrono::milliseconds(1),
-                                         std::chrono::milliseconds(1000));
+            const auto longest = whileWaiting ? kWaitingSlice : std::chrono::milliseconds(1000);
+            const auto wait = std::clamp(untilStall, std::chrono::milliseconds(1), longest);
             curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+            if (whileWaiting) whileWaiting();
         }
     }
 
@@ -249,6 +256,10 @@ bool HttpRequest::Send(std::string_view headers, std::string_view body) {
     curl_multi_add_handle(exchange.multi, exchange.easy);
     exchange.Drive();
     return !exchange.failed;
+}
+
+void HttpRequest::SetWaitingHandler(std::function<void()> handler) {
+    if (exchange_) exchange_->whileWaiting = std::move(handler);
 }
 
 std::size_t HttpRequest::Read(std::span<char> buffer) {

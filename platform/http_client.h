@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -55,6 +56,9 @@ public:
     ~HttpRequest();
 
     void SetTimeout(HttpTimeout which, std::chrono::milliseconds value);
+    // Called every few milliseconds while the request waits for the network
+    // (connecting, sending, awaiting bytes), so a waiting caller stays live.
+    void SetWaitingHandler(std::function<void()> handler);
 
     // Sends the request line, `headers` (lines separated by "\r\n", a final line
     // break optional) and `body`, and waits for the response to begin. Besides

@@ -160,6 +160,29 @@ TEST(BannerFetcherTest, AbandoningDuringTheDownloadEndsIt) {
     EXPECT_EQ(body, "");
 }
 
+// A server that accepts and then says nothing does not freeze the window:
+// events keep running while the download waits, so a close is handled at once.
+TEST(BannerFetcherTest, SilentServerLeavesTheWindowRunning) {
+    RawHttpListener silent([](testing::RawConnection& connection) {
+        connection.ReadRequest();
+        connection.WaitForClose();
+    });
+    bool closed = false;
+    QTimer::singleShot(100, [&] {
+        closed = true;
+        AbandonDownloads();
+    });
+
+    const auto start = std::chrono::steady_clock::now();
+    const ByteText body = BannerFetcher(silent.Url("/gg/gg.gif"));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    AllowDownloads();
+
+    EXPECT_TRUE(closed);
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "the close ends the wait, not the 18 s time-out";
+    EXPECT_EQ(body, "");
+}
+
 TEST(BannerFetcherTest, FailedDownloadGivesNothing) {
     RawHttpListener closing([](testing::RawConnection&) {});
     EXPECT_EQ(BannerFetcher(closing.Url("/gg/gg.gif")), "");
