@@ -74,6 +74,9 @@ void MainWindow::CreateControls() {
     QPalette editColours = keywordBox_->palette();
     editColours.setColor(QPalette::Base, Qt::white);
     editColours.setColor(QPalette::Text, Qt::black);
+    // The selection is hidden while the box lacks focus.
+    editColours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    editColours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     keywordBox_->setPalette(editColours);
 
     statusBar_ = new StatusBar(status_, this);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "app/qt_text.h"
@@ -271,6 +272,25 @@ TEST(SingleInstanceGuardTest, SecondCopyWarnsAndEndsWithoutShowingItsWindow) {
     EXPECT_TRUE(firstDialogs.messages.empty());
     QApplication::processEvents();
     EXPECT_FALSE(first.IsClosed());
+}
+
+// The listener only needs to accept: it closes every connection at once, so
+// nobody can make the program hold sockets.
+TEST(SingleInstanceGuardTest, ListenerClosesWhatItAccepts) {
+    StartupEnvironment environment;
+    environment.guardPort = testing::FreePort();
+    testing::ScriptedDialogs dialogs;
+    MainWindow window(dialogs, environment);
+    window.OnCreated();
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, environment.guardPort);
+    ASSERT_TRUE(peer.waitForConnected(3000));
+    // The listener runs on this thread: let it accept between the waits.
+    for (int i = 0; i < 300 && peer.state() != QAbstractSocket::UnconnectedState; ++i) {
+        QApplication::processEvents();
+        peer.waitForDisconnected(10);
+    }
+    EXPECT_EQ(peer.state(), QAbstractSocket::UnconnectedState);
 }
 
 TEST(SingleInstanceGuardTest, NextCopyStartsOnceTheFirstHasEnded) {
