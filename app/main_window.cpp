@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kOuterWidth = 890;
 constexpr int kOuterHeight = 587;
-constexpr int kMaxLocalAddresses = 10;
 constexpr int kProbeTimeoutMs = 3000;
 constexpr int kStatusBarHeight = 20;
 
@@ -179,7 +178,7 @@ void MainWindow::OnCreated() {
 }
 
 void MainWindow::SingleInstanceGuard() {
-    localAddresses_ = ResolveLocalAddresses(kMaxLocalAddresses);
+    localAddresses_ = environment_.localAddresses();
     // A machine whose name resolves to nothing still has its loopback address.
     const std::string first = localAddresses_.empty() ? "127.0.0.1" : localAddresses_.front();
     if (probe_->Connect(first, environment_.guardPort, kProbeTimeoutMs)) {

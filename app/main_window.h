@@ -14,6 +14,7 @@
 
 #include "harvest/page_fetch.h"
 #include "lodexa/build_settings.h"
+#include "platform/instance_sockets.h"
 #include "platform/report_list.h"
 #include "platform/save_dialog.h"
 #include "platform/status_texts.h"
@@ -42,6 +43,10 @@ inline constexpr std::uint16_t kGuardPort = static_cast<std::uint16_t>(827514947
 // touch the machine.
 struct StartupEnvironment {
     std::uint16_t guardPort = kGuardPort;
+    // The machine's IPv4 addresses for its host name, at most 10.
+    std::function<std::vector<std::string>()> localAddresses = [] {
+        return ResolveLocalAddresses(10);
+    };
     // ApplySkin(12): writes the skin file and attaches it.
     std::function<void()> applySkin;
     // The banner step, last in OnCreated.

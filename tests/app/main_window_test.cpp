@@ -293,6 +293,21 @@ TEST(SingleInstanceGuardTest, ListenerClosesWhatItAccepts) {
     EXPECT_EQ(peer.state(), QAbstractSocket::UnconnectedState);
 }
 
+TEST(SingleInstanceGuardTest, MachineWithoutAddressesProbesItsLoopback) {
+    StartupEnvironment environment;
+    environment.guardPort = testing::FreePort();
+    testing::ScriptedDialogs firstDialogs;
+    MainWindow first(firstDialogs, environment);
+    first.OnCreated();
+
+    environment.localAddresses = [] { return std::vector<std::string>(); };
+    testing::ScriptedDialogs secondDialogs;
+    MainWindow second(secondDialogs, environment);
+    second.OnCreated();
+    EXPECT_TRUE(second.IsClosed()) << "127.0.0.1 reaches the first copy's listener";
+    EXPECT_EQ(secondDialogs.messages.size(), 1U);
+}
+
 TEST(SingleInstanceGuardTest, NextCopyStartsOnceTheFirstHasEnded) {
     StartupEnvironment environment;
     environment.guardPort = testing::FreePort();
