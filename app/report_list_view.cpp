@@ -35,8 +35,11 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
-void ReportListModel::RowAppended(int row) {
+void ReportListModel::RowAboutToBeAppended(int row) {
     beginInsertRows({}, row, row);
+}
+
+void ReportListModel::RowAppended() {
     endInsertRows();
 }
 
@@ -45,8 +48,11 @@ void ReportListModel::CellChanged(int row, int column) {
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
-void ReportListModel::AllRowsDeleted() {
+void ReportListModel::AllRowsAboutToBeDeleted() {
     beginResetModel();
+}
+
+void ReportListModel::AllRowsDeleted() {
     endResetModel();
 }
 
@@ -98,7 +104,6 @@ ReportListView::ReportListView(ReportList& list, const std::vector<int>& columnW
 }
 
 void ReportListView::ShowSelection(int row) {
-    // Selecting does not scroll the list.
     if (row < 0) {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);

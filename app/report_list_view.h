@@ -19,8 +19,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void RowAppended(int row) override;
+    void RowAboutToBeAppended(int row) override;
+    void RowAppended() override;
     void CellChanged(int row, int column) override;
+    void AllRowsAboutToBeDeleted() override;
     void AllRowsDeleted() override;
     void SelectionChanged(int previous, int current) override;
 

@@ -13,10 +13,11 @@ const Text kEmptyText;
 ReportList::ReportList(std::vector<Text> columnTitles) : titles_(std::move(columnTitles)) {}
 
 int ReportList::AppendRow() {
+    const int row = RowCount();
+    if (listener_ != nullptr) listener_->RowAboutToBeAppended(row);
     rows_.emplace_back(titles_.size());
-    int row = RowCount() - 1;
     IndexLabel(row, kEmptyText);
-    if (listener_ != nullptr) listener_->RowAppended(row);
+    if (listener_ != nullptr) listener_->RowAppended();
     return row;
 }
 
@@ -54,6 +55,7 @@ int ReportList::FindRow(const Text& text) const {
 
 void ReportList::DeleteAllRows() {
     if (rows_.empty()) return;
+    if (listener_ != nullptr) listener_->AllRowsAboutToBeDeleted();
     rows_.clear();
     labelIndex_.clear();
     selected_ = -1;

@@ -15,8 +15,11 @@ namespace lodexa {
 class ReportListListener {
 public:
     virtual ~ReportListListener() = default;
-    virtual void RowAppended(int row) = 0;
+    // Each change is announced before and after it happens.
+    virtual void RowAboutToBeAppended(int row) = 0;
+    virtual void RowAppended() = 0;
     virtual void CellChanged(int row, int column) = 0;
+    virtual void AllRowsAboutToBeDeleted() = 0;
     virtual void AllRowsDeleted() = 0;
     virtual void SelectionChanged(int previous, int current) = 0;
 };
