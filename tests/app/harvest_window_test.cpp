@@ -76,7 +76,7 @@ TEST_F(HarvestWindowTest, SearchFillsBothListsWithWhatTheDirectoryServes) {
 
     // The work list holds the listings in the site's order, page after page.
     const std::vector<int> ids = demo.Site().Data().Search("医疗器械");
-    ASSERT_EQ(works % 20, 0);
+    ASSERT_EQ(works, std::min<int>(20 * window->PageCounter(), static_cast<int>(ids.size())));
     for (int row = 0; row < works; ++row) {
         ASSERT_EQ(window->WorkList().GetCellText(row, 1), demo.CompanyUrl(ids.at(row)));
     }
