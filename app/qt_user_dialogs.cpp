@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "app/qt_text.h"
@@ -53,12 +54,23 @@ std::optional<std::string> QtUserDialogs::AskSaveFile(const SaveFileRequest& req
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The filter entry reads as its description alone.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(ToQtFilter(request.filter));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
     dialog.setDirectory(QString::fromStdString(request.initialFolder));
     if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString();
+    // The folder of a typed path must exist; the dialog asks again until it does.
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString path = dialog.selectedFiles().first();
+        const QFileInfo file(path);
+        if (file.absoluteDir().exists()) return QDir::toNativeSeparators(path).toStdString();
+        QMessageBox::warning(
+            &dialog, dialog.windowTitle(),
+            QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(file.absolutePath()),
+                                         QString::fromUtf16(u"路径不存在。请检查路径是否正确。")));
+    }
+    return std::nullopt;
 }
 
 }  // namespace lodexa

@@ -22,7 +22,8 @@ Text KeywordEncoder(std::string_view keyword) {
     std::size_t at = 0;
     while (at < keyword.size()) {
         auto byte = static_cast<unsigned char>(keyword[at]);
-        if (IsLeadByte(byte)) {
+        // Here any byte of 0x80 or above takes the next byte along, whatever follows.
+        if (byte >= 0x80) {
             std::string_view piece = keyword.substr(at, 2);
             for (char utf8 : ToText(FromUtf16(ToUtf16(piece, CodePage::Gbk), CodePage::Utf8))) {
                 AppendEscape(out, static_cast<unsigned char>(utf8));
