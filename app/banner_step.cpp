@@ -6,13 +6,13 @@
 #include <QMovie>
 #include <QPointer>
 
-#include "lodexa/build_settings.h"
+#include "app/maker_site.h"
 #include "net/banner_fetcher.h"
 
 namespace lodexa {
 
 void RunBannerStep(QLabel* picture) {
-    ShowBanner(picture, Text("http://") + kMakerHost + "/gg/gg.gif");
+    ShowBanner(picture, MakerBannerImage());
 }
 
 void ShowBanner(QLabel* picture, std::string_view url) {

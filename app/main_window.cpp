@@ -63,7 +63,17 @@ MainWindow::MainWindow(UserDialogs& dialogs, StartupEnvironment environment)
     FitOuterSize();
 }
 
-MainWindow::~MainWindow() = default;
+// The lists and the status texts are members, destroyed before Qt deletes the
+// child widgets: the walkers and the views that use them go first.
+MainWindow::~MainWindow() {
+    searchTimer_->SetPeriod(0);
+    detailTimer_->SetPeriod(0);
+    delete searchWalker_;
+    delete detailWalker_;
+    delete companyView_;
+    delete workView_;
+    delete statusBar_;
+}
 
 void MainWindow::CreateControls() {
     keywordBox_ = new QLineEdit(this);
@@ -87,8 +97,10 @@ void MainWindow::CreateControls() {
     linkLabel_->setText(Q(u"作者博客：") + QString::fromLatin1(MakerHomePage()));
     linkLabel_->setStyleSheet(QStringLiteral("color: rgb(0, 136, 255); background: transparent;"));
 
-    searchWalker_ = new StepWalker(environment_.fetchPage, this);
-    detailWalker_ = new StepWalker(environment_.fetchPage, this);
+    searchWalker_ = new StepWalker(
+        environment_.fetchPage, [this] { RunWaitingCommands(); }, this);
+    detailWalker_ = new StepWalker(
+        environment_.fetchPage, [this] { RunWaitingCommands(); }, this);
     probe_ = std::make_unique<ProbeClient>(this);
     listener_ = std::make_unique<InstanceListener>(this);
 
@@ -156,11 +168,14 @@ void MainWindow::BindEvents() {
     connect(linkLabel_, &PressLabel::Pressed, this, [this] { OnLinkPressed(); });
     connect(picture_, &PressLabel::Pressed, this, [this] { OnBannerPressed(); });
 
-    connect(menu_->addAction(Q(u"清空")), &QAction::triggered, this, [this] { OnClearSelected(); });
+    // Commands that read or change the lists wait for the steps under way, as
+    // they would if the steps ran on this thread.
+    connect(menu_->addAction(Q(u"清空")), &QAction::triggered, this,
+            [this] { BetweenSteps([this] { OnClearSelected(); }); });
     connect(menu_->addAction(Q(u"导出名录到TXT文档")), &QAction::triggered, this,
-            [this] { TextExport(); });
+            [this] { BetweenSteps([this] { TextExport(); }); });
     connect(menu_->addAction(Q(u"导出名录到Excel表")), &QAction::triggered, this,
-            [this] { SpreadsheetExport(); });
+            [this] { BetweenSteps([this] { SpreadsheetExport(); }); });
     connect(menu_->addAction(Q(u"关于作者")), &QAction::triggered, this,
             [this] { OnAboutSelected(); });
 }
@@ -245,13 +260,26 @@ void MainWindow::OnBannerPressed() {
     OpenInBrowser(MakerBannerPage());
 }
 
+void MainWindow::BetweenSteps(std::function<void()> command) {
+    waitingCommands_.push_back(std::move(command));
+    RunWaitingCommands();
+}
+
+void MainWindow::RunWaitingCommands() {
+    if (searchWalker_->Busy() || detailWalker_->Busy()) return;
+    for (auto& command : std::exchange(waitingCommands_, {}))
+        command();
+}
+
 void MainWindow::OnSearchTick() {
+    if (!waitingCommands_.empty()) return;
     searchWalker_->Step(
         [this] { return BeginSearchStep(pageCounter_, Keyword(), environment_.directoryHost); },
         [this](const ByteText& body) { FinishSearchStep(body, workList_, status_); });
 }
 
 void MainWindow::OnDetailTick() {
+    if (!waitingCommands_.empty()) return;
     detailWalker_->Step(
         [this] { return BeginDetailStep(workList_); },
         [this](const ByteText& body) { FinishDetailStep(body, workList_, companyList_, status_); });

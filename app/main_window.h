@@ -14,6 +14,7 @@
 
 #include "harvest/page_fetch.h"
 #include "lodexa/build_settings.h"
+#include "net/page_fetcher.h"
 #include "platform/instance_sockets.h"
 #include "platform/report_list.h"
 #include "platform/save_dialog.h"
@@ -52,7 +53,7 @@ struct StartupEnvironment {
     // The banner step, last in OnCreated.
     std::function<void(QLabel* picture)> showBanner;
     // Downloads a directory page; runs on a worker thread.
-    PageFetch fetchPage;
+    PageFetch fetchPage = [](const Text& url) { return PageFetcher(url); };
     // Host (and port) of the directory site.
     Text directoryHost = kDirectoryHost;
 };
@@ -100,6 +101,11 @@ protected:
 private:
     void CreateControls();
     void BindEvents();
+    // Runs a command as the window would between two harvest steps: at once
+    // when no step is under way, otherwise once the steps under way have
+    // applied, with no new step started meanwhile.
+    void BetweenSteps(std::function<void()> command);
+    void RunWaitingCommands();
     void SingleInstanceGuard();
     void FitOuterSize();
 
@@ -111,6 +117,7 @@ private:
     SaveDialog saveDialog_;
     int menuSource_ = 0;
     std::int32_t pageCounter_ = 0;
+    std::vector<std::function<void()>> waitingCommands_;
     std::vector<std::string> localAddresses_;
     bool closed_ = false;
     bool closeWithoutAsking_ = false;

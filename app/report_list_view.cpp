@@ -1,5 +1,6 @@
 #include "app/report_list_view.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 
 #include "app/qt_text.h"
@@ -98,9 +99,14 @@ ReportListView::ReportListView(ReportList& list, const std::vector<int>& columnW
                     list_.SelectRow(current.row());
                 }
             });
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this] { Q_EMIT RightClicked(); });
+
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT DoubleClicked(); });
+}
+
+// Only a right click opens the lists' menu, not the keyboard's menu key.
+void ReportListView::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse) Q_EMIT RightClicked();
+    event->accept();
 }
 
 void ReportListView::ShowSelection(int row) {

@@ -41,6 +41,9 @@ Q_SIGNALS:
     void RightClicked();
     void DoubleClicked();
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     void ShowSelection(int row);
 

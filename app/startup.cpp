@@ -10,7 +10,6 @@
 #include "app/qt_user_dialogs.h"
 #include "app/skin_catalog.h"
 #include "app/skin_setup.h"
-#include "net/page_fetcher.h"
 #include "platform/gbk.h"
 #include "platform/skin_loader.h"
 
@@ -32,7 +31,8 @@ int AttachSkin(UserDialogs& dialogs, const char* skinPath, const char* reserved)
     if (engine.attach == nullptr) {
         dialogs.ShowMessage({Gbk(u"无法加载皮肤引擎 ") + Text(kSkinEngineFileName) +
                                  Gbk(u" 中的入口 ") + kSkinAttachEntryPoint +
-                                 Gbk(u"，程序无法运行。\r\n") + engine.error,
+                                 Gbk(u"，程序无法运行。\r\n") +
+                                 FromUtf16(ToUtf16(engine.error, CodePage::Utf8), CodePage::Gbk),
                              Gbk(u"Lodexa 错误"), MessageIcon::Stop, MessageButtons::Ok});
         std::exit(EXIT_FAILURE);
     }
@@ -55,7 +55,6 @@ int RunLodexa(int argc, char** argv) {
                   });
     };
     environment.showBanner = [](QLabel* picture) { RunBannerStep(picture); };
-    environment.fetchPage = [](const Text& url) { return PageFetcher(url); };
 
     MainWindow window(dialogs, environment);
     window.OnCreated();

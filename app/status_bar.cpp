@@ -21,6 +21,10 @@ StatusBar::StatusBar(StatusTexts& texts, QWidget* parent) : QFrame(parent), text
         [this](int part) { parts_[part]->setText(ToQString(texts_.StatusText(part))); });
 }
 
+StatusBar::~StatusBar() {
+    texts_.SetListener(nullptr);
+}
+
 QString StatusBar::PartText(int part) const {
     return parts_.at(part)->text();
 }

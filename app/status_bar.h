@@ -13,6 +13,7 @@ class StatusBar : public QFrame {
     Q_OBJECT
 public:
     StatusBar(StatusTexts& texts, QWidget* parent);
+    ~StatusBar() override;
     QString PartText(int part) const;
 
 private:

@@ -2,8 +2,8 @@
 
 namespace lodexa {
 
-StepWalker::StepWalker(PageFetch fetch, QObject* parent)
-    : QObject(parent), fetch_(std::move(fetch)) {
+StepWalker::StepWalker(PageFetch fetch, std::function<void()> onIdle, QObject* parent)
+    : QObject(parent), fetch_(std::move(fetch)), onIdle_(std::move(onIdle)) {
     worker_.setMaxThreadCount(1);
 }
 
@@ -12,9 +12,9 @@ StepWalker::~StepWalker() {
     worker_.waitForDone();
 }
 
-bool StepWalker::Step(const std::function<Text()>& begin,
+void StepWalker::Step(const std::function<Text()>& begin,
                       std::function<void(const ByteText&)> finish) {
-    if (busy_) return false;
+    if (busy_) return;
     busy_ = true;
     Text url = begin();
     worker_.start([this, url = std::move(url), finish = std::move(finish)]() mutable {
@@ -25,10 +25,10 @@ bool StepWalker::Step(const std::function<Text()>& begin,
             [this, body = std::move(body), finish = std::move(finish)] {
                 finish(body);
                 busy_ = false;
+                if (onIdle_) onIdle_();
             },
             Qt::QueuedConnection);
     });
-    return true;
 }
 
 }  // namespace lodexa

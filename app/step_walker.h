@@ -13,18 +13,20 @@ namespace lodexa {
 
 class StepWalker : public QObject {
 public:
-    StepWalker(PageFetch fetch, QObject* parent);
+    // `onIdle` runs on the window's thread each time a step has finished.
+    StepWalker(PageFetch fetch, std::function<void()> onIdle, QObject* parent);
     ~StepWalker() override;
 
     // True from the start of a step until it has finished.
     bool Busy() const { return busy_; }
 
     // Starts a step unless one is under way: `begin` gives the address to
-    // download, `finish` takes the body. Returns false when a step is under way.
-    bool Step(const std::function<Text()>& begin, std::function<void(const ByteText&)> finish);
+    // download, `finish` takes the body.
+    void Step(const std::function<Text()>& begin, std::function<void(const ByteText&)> finish);
 
 private:
     PageFetch fetch_;
+    std::function<void()> onIdle_;
     QThreadPool worker_;
     bool busy_ = false;
 };

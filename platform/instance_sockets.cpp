@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 namespace lodexa {
 
 std::vector<std::string> ResolveLocalAddresses(int limit) {
@@ -36,8 +38,8 @@ bool ProbeClient::Connect(const std::string& address, std::uint16_t port, int ti
 
 InstanceListener::InstanceListener(QObject* owner) : server_(new QTcpServer(owner)) {
     server_->setObjectName(QStringLiteral("服务器1"));
-    QObject::connect(server_, &QTcpServer::newConnection, server_, [this] {
-        while (QTcpSocket* peer = server_->nextPendingConnection()) {
+    QObject::connect(server_, &QTcpServer::newConnection, server_, [server = server_] {
+        while (QTcpSocket* peer = server->nextPendingConnection()) {
             peer->abort();
             peer->deleteLater();
         }
@@ -46,11 +48,8 @@ InstanceListener::InstanceListener(QObject* owner) : server_(new QTcpServer(owne
 
 bool InstanceListener::Listen(std::uint16_t port) {
     server_->close();
+    server_->setListenBacklogSize(SOMAXCONN);
     return server_->listen(QHostAddress::AnyIPv4, port);
-}
-
-bool InstanceListener::IsListening() const {
-    return server_->isListening();
 }
 
 }  // namespace lodexa

@@ -40,7 +40,6 @@ public:
 
     // Closes a previous listener first; false when the port cannot be had.
     bool Listen(std::uint16_t port);
-    bool IsListening() const;
 
 private:
     QTcpServer* server_;

@@ -23,7 +23,9 @@ constexpr qsizetype kMaxSkinFileSize = 1 << 20;
 
 std::optional<QByteArray> ReadRegularFile(int fd) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxSkinFileSize) {
+    // A file someone else left at the shared skin path is not ours to apply.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        info.st_size > kMaxSkinFileSize) {
         return std::nullopt;
     }
     QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);

@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
+#include "app/status_bar.h"
 #include "net/page_fetcher.h"
 #include "platform/gbk.h"
 #include "platform/http_client.h"
@@ -93,6 +97,27 @@ TEST_F(HarvestWindowTest, SearchFillsBothListsWithWhatTheDirectoryServes) {
     }
 }
 
+TEST_F(HarvestWindowTest, EditedKeywordAppliesFromTheNextTick) {
+    Button(u"按钮2")->click();
+    ASSERT_TRUE(RunUntil([&] { return window->PageCounter() >= 2; }, 10000));
+    window->findChild<QLineEdit*>(Q(u"编辑框1"))->setText(Q(u"机械"));
+    const std::int32_t edited = window->PageCounter();
+    ASSERT_TRUE(RunUntil([&] { return window->PageCounter() >= edited + 2; }, 10000));
+    Button(u"按钮6")->click();
+    RunUntil([] { return false; }, 300);
+
+    const std::string machinery = "terms=%E6%9C%BA%E6%A2%B0&p=";
+    for (const std::string& request : demo.Site().Requests()) {
+        const auto at = request.find("&p=");
+        if (at == std::string::npos || request.find("/search/") != 0) continue;
+        const int page = std::stoi(request.substr(at + 3));
+        const bool newKeyword = request.find(machinery) != std::string::npos;
+        EXPECT_EQ(newKeyword, page > edited) << request;
+    }
+    EXPECT_EQ(window->findChild<StatusBar*>(Q(u"状态条1"))->PartText(0),
+              ToQString(window->Status().StatusText(0)));
+}
+
 class SlowDirectoryTest : public HarvestWindowTest {
 protected:
     SlowDirectoryTest() : HarvestWindowTest(std::chrono::milliseconds(2000)) {}
@@ -116,6 +141,28 @@ TEST_F(SlowDirectoryTest, WindowKeepsWorkingWhileADownloadWaits) {
     // The step in flight still applies when its answer comes.
     ASSERT_TRUE(RunUntil([&] { return window->WorkList().RowCount() == 20; }, 5000));
     EXPECT_EQ(window->PageCounter(), 1);
+}
+
+// The clear chosen right after a stop comes after the step still under way,
+// as if that step had run on the window's thread.
+TEST_F(SlowDirectoryTest, ClearAfterStopWaitsForTheStepUnderWay) {
+    Button(u"按钮2")->click();
+    RunUntil([] { return false; }, 300);
+    Button(u"按钮6")->click();
+    window->OnListRightClicked(2);
+    window->findChild<QMenu*>(Q(u"菜单"))->hide();
+    for (QAction* action : window->findChild<QMenu*>(Q(u"菜单"))->actions()) {
+        if (action->text() == Q(u"清空")) action->trigger();
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return window->PageCounter() == 1 &&
+                   window->Status().StatusText(0) == Gbk(u"搜索结果：20条");
+        },
+        5000));
+    RunUntil([] { return false; }, 100);
+    EXPECT_EQ(window->WorkList().RowCount(), 0);
+    EXPECT_EQ(window->CompanyList().RowCount(), 0);
 }
 
 TEST_F(SlowDirectoryTest, ClosingDuringADownloadEndsAtOnce) {

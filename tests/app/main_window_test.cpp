@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +12,10 @@
 #include <QTableView>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 #include "app/qt_text.h"
+#include "app/status_bar.h"
 #include "platform/gbk.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
@@ -168,6 +172,40 @@ TEST_F(MainWindowTest, ListViewShowsTheRowsAndSelectionOfItsList) {
     EXPECT_EQ(window.CompanyList().SelectedRow(), 0) << "the user's selection reaches the list";
     window.CompanyList().DeleteAllRows();
     EXPECT_EQ(view->model()->rowCount(), 0);
+}
+
+TEST(MainWindowLifetimeTest, VisibleWindowWithClearedListsIsDestroyedCleanly) {
+    testing::ScriptedDialogs dialogs;
+    StartupEnvironment environment;
+    environment.guardPort = testing::FreePort();
+    auto window = std::make_unique<MainWindow>(dialogs, environment);
+    window->OnCreated();
+    window->CompanyList().SetCellText(window->CompanyList().AppendRow(), 0, "a");
+    QApplication::processEvents();
+    window->CompanyList().DeleteAllRows();
+    window->WorkList().DeleteAllRows();
+    window.reset();
+    SUCCEED() << "the views went before the lists they show";
+}
+
+TEST_F(MainWindowTest, OnlyARightClickOpensTheListsMenu) {
+    window.OnCreated();
+    QWidget* list = Control<QTableView>(u"超级列表框2")->viewport();
+    QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+    QApplication::sendEvent(list, &fromKeyboard);
+    EXPECT_EQ(window.MenuSource(), 0);
+    QContextMenuEvent fromMouse(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
+    QApplication::sendEvent(list, &fromMouse);
+    EXPECT_EQ(window.MenuSource(), 2);
+    Control<QMenu>(u"菜单")->hide();
+}
+
+TEST_F(MainWindowTest, StatusBarShowsItsTwoTexts) {
+    window.Status().SetStatusText(0, Gbk(u"搜索结果：20条"));
+    window.Status().SetStatusText(1, Gbk(u"名录搜索结果：3条"));
+    auto* bar = Control<StatusBar>(u"状态条1");
+    EXPECT_EQ(bar->PartText(0), Q(u"搜索结果：20条"));
+    EXPECT_EQ(bar->PartText(1), Q(u"名录搜索结果：3条"));
 }
 
 TEST_F(MainWindowTest, SearchAndStopSwapButtonsAndSetTimerPeriods) {

@@ -53,6 +53,17 @@ TEST(ReportListTest, FindRowMatchesWholeLabelIgnoringCase) {
     EXPECT_EQ(list.FindRow("\xE1\x54"), 1);
 }
 
+TEST(ReportListTest, FindRowFindsAnEmptyLabel) {
+    ReportList list = CompanyList();
+    AppendLabelled(list, "A");
+    EXPECT_EQ(list.FindRow(""), -1);
+    list.AppendRow();
+    AppendLabelled(list, "");
+    EXPECT_EQ(list.FindRow(""), 1);
+    list.SetCellText(1, 0, "B");
+    EXPECT_EQ(list.FindRow(""), 2);
+}
+
 TEST(ReportListTest, FindRowFollowsRelabelledRows) {
     ReportList list = CompanyList();
     AppendLabelled(list, "A");

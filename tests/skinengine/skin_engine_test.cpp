@@ -2,6 +2,7 @@
 // by file name, attached to this test's running application.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -129,6 +130,18 @@ TEST_P(DamagedSkinTest, AttachesNothing) {
     EXPECT_EQ(attach_(damaged.c_str(), ""), 0);
     EXPECT_EQ(QApplication::palette(), palette);
     EXPECT_EQ(qApp->styleSheet(), styleSheet);
+}
+
+// A skin file another user left at the shared skin path is not applied.
+TEST_F(SkinEngineTest, SkinOwnedByAnotherUserAttachesNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand a file to another user";
+    ASSERT_EQ(Apply(kStartupSkinNumber), 1);
+    const auto palette = QApplication::palette();
+    const auto foreign = FolderOf(skinFolder_) / "foreign.she";
+    WriteBytes(foreign, BytesText(SkinFileBytes(0)));
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(attach_(foreign.c_str(), ""), 0);
+    EXPECT_EQ(QApplication::palette(), palette);
 }
 
 const std::string kTail = "[Palette]\nWindow=#000000\n[StyleSheet]\nQWidget { color: #000000; }\n";
