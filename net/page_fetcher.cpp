@@ -19,7 +19,9 @@ Text AgentFor(const Text& headers) {
     if (!TextContains(headers, "User-Agent:", true)) return kDefaultAgent;
     Text agent = TextTrim(TextBetween(headers, "User-Agent:", "\r\n"));
     if (agent.empty()) agent = ValueAfterColon(headers);
-    return agent;
+    // An agent taken from the rest of the block ends with its line: a line
+    // break in it would make the request impossible.
+    return agent.substr(0, agent.find_first_of("\r\n"));
 }
 
 // Adds the lines the caller's headers lack. The block ends without a line break.

@@ -113,6 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"empty_cookies_supplied", "", "", "Referer: {url}" + kBlockEnd}),
     testing::CaseName());
 
+// An agent line written in other letters is found ignoring case; the agent
+// then comes from the rest of the block and ends with its line.
+TEST_F(PageFetcherTest, AgentLineInOtherLettersStillMakesTheRequest) {
+    RawHttpListener listener(RawHttpListener::Replying(HttpResponse("200 OK", "", "ok")));
+    Text headers = "user-agent: Probe/2\r\nX-Trace: 7";
+    EXPECT_EQ(PageFetcher(listener.Url("/p"), {.Headers = &headers}), "ok");
+    ASSERT_EQ(listener.Requests().size(), 1u);
+    EXPECT_NE(listener.Requests()[0].find("\r\nuser-agent: Probe/2\r\n"), std::string::npos);
+}
+
 struct BodyCase {
     const char* name;
     int method;
