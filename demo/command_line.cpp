@@ -1,6 +1,7 @@
 #include "demo/command_line.h"
 
 #include <charconv>
+#include <climits>
 
 namespace lodexa::demo {
 namespace {
@@ -30,8 +31,13 @@ std::optional<CommandLine> ParseCommandLine(std::span<const std::string_view> ar
             line.help = true;
             continue;
         }
+        if (name == "--log-requests") {
+            line.site.printRequests = true;
+            continue;
+        }
         if (name != "--port" && name != "--host" && name != "--latency-ms" &&
-            name != "--companies") {
+            name != "--companies" && name != "--outage-after-pages" && name != "--outage-ms" &&
+            name != "--drop-every") {
             error = "unknown option " + std::string(arguments[i]);
             return std::nullopt;
         }
@@ -57,6 +63,12 @@ std::optional<CommandLine> ParseCommandLine(std::span<const std::string_view> ar
             line.site.latency = std::chrono::milliseconds(*number);
         } else if (name == "--companies" && (number = NumberIn(*value, 1, kMaxCompanies))) {
             line.site.companyCount = *number;
+        } else if (name == "--outage-after-pages" && (number = NumberIn(*value, 0, INT_MAX))) {
+            line.site.outageAfterPages = *number;
+        } else if (name == "--outage-ms" && (number = NumberIn(*value, 0, kMaxLatencyMs))) {
+            line.site.outageLength = std::chrono::milliseconds(*number);
+        } else if (name == "--drop-every" && (number = NumberIn(*value, 0, INT_MAX))) {
+            line.site.dropEvery = *number;
         } else {
             error = "bad value for " + std::string(name) + ": " + std::string(*value);
             return std::nullopt;

@@ -19,16 +19,24 @@ struct CommandLine {
     int port = kDefaultPort;
     SiteOptions site{.companyCount = kDefaultCompanyCount,
                      .latency = std::chrono::milliseconds(0),
-                     .keepRequestLog = false};
+                     .keepRequestLog = false,
+                     .outageLength = std::chrono::milliseconds(10000)};
     bool help = false;
 };
 
 inline constexpr std::string_view kUsage =
     "usage: lodexa-demo [--port N] [--host ADDRESS] [--latency-ms N] [--companies N]\n"
-    "  --port N         port to listen on, 0 for any free one (default 8357)\n"
-    "  --host ADDRESS   address to listen on (default 127.0.0.1)\n"
-    "  --latency-ms N   delay added before every answer, 0 to 600000 (default 0)\n"
-    "  --companies N    number of companies, 1 to 200000 (default 6000)\n";
+    "                   [--log-requests] [--outage-after-pages N --outage-ms N] [--drop-every N]\n"
+    "  --port N               port to listen on, 0 for any free one (default 8357)\n"
+    "  --host ADDRESS         address to listen on (default 127.0.0.1)\n"
+    "  --latency-ms N         delay added before every answer, 0 to 600000 (default 0)\n"
+    "  --companies N          number of companies, 1 to 200000 (default 6000)\n"
+    "  --log-requests         print one line per request received\n"
+    "  --outage-after-pages N after N result pages, answer every request with HTTP 503\n"
+    "                         for --outage-ms milliseconds, once (default 0: never)\n"
+    "  --outage-ms N          how long that outage lasts, 0 to 600000 (default 10000)\n"
+    "  --drop-every N         break off every Nth answer in the middle of its body\n"
+    "                         (default 0: never)\n";
 
 // Reads the arguments after the program name, each option as "--name value"
 // or "--name=value". On a mistake it says what is wrong in `error`.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -74,14 +75,24 @@ void DemoSite::Route() {
         int on = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     });
-    server_->set_keep_alive_timeout(1);
-    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+    server_->set_keep_alive_timeout(options_.keepAlive.count());
+    // A harvest asks hundreds of pages over one kept connection.
+    server_->set_keep_alive_max_count(100000);
+    // Answers go out at once, not held back to be sent with more.
+    server_->set_tcp_nodelay(true);
+    server_->set_pre_routing_handler([this](const httplib::Request& request,
+                                            httplib::Response& response) {
         if (options_.keepRequestLog) {
             std::lock_guard lock(logMutex_);
             requestLog_.push_back(request.target);
         }
+        if (options_.printRequests) {
+            std::printf("%s %s\n", request.method.c_str(), request.target.c_str());
+            std::fflush(stdout);
+        }
         if (options_.latency.count() > 0) std::this_thread::sleep_for(options_.latency);
-        return httplib::Server::HandlerResponse::Unhandled;
+        return AnswerDuringOutage(request, response) ? httplib::Server::HandlerResponse::Handled
+                                                     : httplib::Server::HandlerResponse::Unhandled;
     });
     server_->Get("/search/index.php",
                  [this](const httplib::Request& request, httplib::Response& response) {
@@ -127,7 +138,7 @@ void DemoSite::AnswerSearch(const httplib::Request& request, httplib::Response& 
             content.listings.push_back(directory_.Find(ids[i]));
         }
     }
-    response.set_content(RenderSearchPage(content), kHtml);
+    SendPage(response, RenderSearchPage(content));
 }
 
 void DemoSite::AnswerCompany(const httplib::Request& request, httplib::Response& response) const {
@@ -139,7 +150,39 @@ void DemoSite::AnswerCompany(const httplib::Request& request, httplib::Response&
         return;
     }
     const std::vector<const Company*> sameTrade = directory_.SameTrade(*company, kSameTradeLinks);
-    response.set_content(RenderCompanyPage(*company, sameTrade), kHtml);
+    SendPage(response, RenderCompanyPage(*company, sameTrade));
+}
+
+bool DemoSite::AnswerDuringOutage(const httplib::Request& request, httplib::Response& response) {
+    if (options_.outageAfterPages <= 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(outageMutex_);
+        if (!outageEnds_ && request.path == "/search/index.php" &&
+            ++resultPagesServed_ > options_.outageAfterPages) {
+            outageEnds_ = now + options_.outageLength;
+        }
+        if (!outageEnds_ || now >= *outageEnds_) return false;
+    }
+    response.status = 503;
+    response.set_content(RenderServiceUnavailablePage(), kHtml);
+    return true;
+}
+
+void DemoSite::SendPage(httplib::Response& response, std::string body) const {
+    const long long answer = ++answers_;
+    if (options_.dropEvery <= 0 || answer % options_.dropEvery != 0) {
+        response.set_content(body, kHtml);
+        return;
+    }
+    // The length announced is the whole page's; the connection closes halfway.
+    const std::size_t length = body.size();
+    response.set_content_provider(
+        length, kHtml,
+        [page = std::move(body)](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0) sink.write(page.data(), page.size() / 2);
+            return false;
+        });
 }
 
 bool DemoSite::Start(const std::string& host, int port) {

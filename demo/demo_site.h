@@ -2,9 +2,11 @@
 // The demo directory as an HTTP server: keyword search, company pages, the
 // maker's banner and pages. It runs on its own threads from Start to Stop.
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,17 @@ struct SiteOptions {
     int companyCount = kDefaultCompanyCount;
     std::chrono::milliseconds latency{0};  // added before every answer
     bool keepRequestLog = true;            // a long-running server may not want it
+    bool printRequests = false;            // one line per request on standard output
+    // How long an idle kept connection stays open; 0 closes it unless the next
+    // request follows at once.
+    std::chrono::seconds keepAlive{1};
+    // After this many result pages, every request is answered with HTTP 503
+    // for `outageLength`, once; 0 for never.
+    int outageAfterPages = 0;
+    std::chrono::milliseconds outageLength{0};
+    // Every answer whose number is a multiple of this one breaks off in the
+    // middle of its body; 0 for never.
+    int dropEvery = 0;
 };
 
 class DemoSite {
@@ -54,6 +67,10 @@ private:
     void Route();
     void AnswerSearch(const httplib::Request& request, httplib::Response& response) const;
     void AnswerCompany(const httplib::Request& request, httplib::Response& response) const;
+    // Answers 503 while an outage lasts; true when it did.
+    bool AnswerDuringOutage(const httplib::Request& request, httplib::Response& response);
+    // Sends `body`, or half of it and no more when this answer is to break off.
+    void SendPage(httplib::Response& response, std::string body) const;
 
     SiteOptions options_;
     Directory directory_;
@@ -63,6 +80,10 @@ private:
     int port_ = 0;
     mutable std::mutex logMutex_;
     std::vector<std::string> requestLog_;
+    mutable std::atomic<long long> answers_{0};
+    std::mutex outageMutex_;
+    long long resultPagesServed_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> outageEnds_;
 };
 
 }  // namespace lodexa::demo

@@ -71,4 +71,10 @@ std::string RenderNotFoundPage() {
 )");
 }
 
+std::string RenderServiceUnavailablePage() {
+    return MakerPage("503 服务暂时不可用", R"(<h1>503 服务暂时不可用</h1>
+<p>网站正在维护或访问人数过多，请稍后再试。</p>
+)");
+}
+
 }  // namespace lodexa::demo

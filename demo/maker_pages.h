@@ -1,6 +1,6 @@
 #pragma once
-// The maker's own pages, which the program opens in the browser, and the page
-// the site answers for addresses it does not have.
+// The maker's own pages, which the program opens in the browser, and the pages
+// the site answers for addresses it does not have and while it is down.
 
 #include <string>
 
@@ -9,5 +9,6 @@ namespace lodexa::demo {
 std::string RenderMakerHomePage();
 std::string RenderBannerPage();
 std::string RenderNotFoundPage();
+std::string RenderServiceUnavailablePage();
 
 }  // namespace lodexa::demo

@@ -17,6 +17,10 @@ struct CommandLineCase {
     int port = kDefaultPort;
     int latencyMs = 0;
     int companies = kDefaultCompanyCount;
+    int outageAfterPages = 0;
+    int outageMs = 10000;
+    int dropEvery = 0;
+    bool printRequests = false;
 };
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
@@ -34,6 +38,10 @@ TEST_P(CommandLineTest, ReadsOptionsOrSaysWhatIsWrong) {
     EXPECT_EQ(line->site.latency.count(), row.latencyMs);
     EXPECT_EQ(line->site.companyCount, row.companies);
     EXPECT_FALSE(line->site.keepRequestLog);
+    EXPECT_EQ(line->site.outageAfterPages, row.outageAfterPages);
+    EXPECT_EQ(line->site.outageLength.count(), row.outageMs);
+    EXPECT_EQ(line->site.dropEvery, row.dropEvery);
+    EXPECT_EQ(line->site.printRequests, row.printRequests);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
                                       40},
                       CommandLineCase{
                           "last_one_wins", {"--port=9000", "--port", "9001"}, true, 9001},
+                      CommandLineCase{"misbehaving_site",
+                                      {"--outage-after-pages", "3", "--outage-ms=500",
+                                       "--drop-every", "7", "--log-requests"},
+                                      true,
+                                      kDefaultPort,
+                                      0,
+                                      kDefaultCompanyCount,
+                                      3,
+                                      500,
+                                      7,
+                                      true},
+                      CommandLineCase{"negative_drop", {"--drop-every", "-2"}, false},
                       CommandLineCase{"port_out_of_range", {"--port", "65536"}, false},
                       CommandLineCase{"port_not_a_number", {"--port", "80x"}, false},
                       CommandLineCase{"negative_latency", {"--latency-ms", "-1"}, false},

@@ -18,7 +18,9 @@ inline Text GbkFromUtf8(const std::string& text) {
 
 class DemoDirectory {
 public:
-    explicit DemoDirectory(demo::SiteOptions options = {}) : site_(options) {
+    // Idle kept connections close at once, so stopping the site never waits
+    // for one that a test's thread still holds.
+    explicit DemoDirectory(demo::SiteOptions options = {}) : site_(WithoutIdleKeepAlive(options)) {
         EXPECT_TRUE(site_.Start());
     }
     ~DemoDirectory() { site_.Stop(); }
@@ -30,6 +32,11 @@ public:
     }
 
 private:
+    static demo::SiteOptions WithoutIdleKeepAlive(demo::SiteOptions options) {
+        options.keepAlive = std::chrono::seconds(0);
+        return options;
+    }
+
     demo::DemoSite site_;
 };
 
