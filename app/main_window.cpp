@@ -17,8 +17,7 @@
 #include "app/step_walker.h"
 #include "export/spreadsheet_export.h"
 #include "export/text_export.h"
-#include "harvest/detail_harvester.h"
-#include "harvest/search_harvester.h"
+#include "harvest/progress_text.h"
 #include "platform/gbk.h"
 #include "platform/http_client.h"
 #include "platform/instance_sockets.h"
@@ -52,7 +51,9 @@ MainWindow::MainWindow(UserDialogs& dialogs, StartupEnvironment environment)
       workList_(Titles({u"搜索结果", u"地址"})),
       companyList_(
           Titles({u"公司名称", u"联系人", u"电话", u"手机", u"传真机", u"QQ邮箱", u"地址"})),
-      saveDialog_(dialogs) {
+      saveDialog_(dialogs),
+      searchHarvester_(environment_.retryPlan),
+      detailHarvester_(environment_.retryPlan) {
     setObjectName(QStringLiteral("窗口"));
     // Fixed frame with title bar, system menu, minimise and close: no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -97,10 +98,6 @@ void MainWindow::CreateControls() {
     linkLabel_->setText(Q(u"作者博客：") + QString::fromLatin1(MakerHomePage()));
     linkLabel_->setStyleSheet(QStringLiteral("color: rgb(0, 136, 255); background: transparent;"));
 
-    searchWalker_ = new StepWalker(
-        environment_.fetchPage, [this] { RunWaitingCommands(); }, this);
-    detailWalker_ = new StepWalker(
-        environment_.fetchPage, [this] { RunWaitingCommands(); }, this);
     probe_ = std::make_unique<ProbeClient>(this);
     listener_ = std::make_unique<InstanceListener>(this);
 
@@ -120,6 +117,14 @@ void MainWindow::CreateControls() {
 
     detailTimer_ = new PeriodTimer(this);
     detailTimer_->setObjectName(QStringLiteral("时钟1"));
+
+    searchWalker_ = new StepWalker(
+        searchTimer_, [this] { OnSearchTick(); }, [this] { RunWaitingCommands(); }, this);
+    detailWalker_ = new StepWalker(
+        detailTimer_, [this] { OnDetailTick(); }, [this] { RunWaitingCommands(); }, this);
+    // A retry's countdown moves on by the second.
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(1000);
 
     companyView_ = new ReportListView(companyList_, {200, 50, 100, 100, 100, 100, 200}, this);
     companyView_->setObjectName(QStringLiteral("超级列表框2"));
@@ -160,8 +165,7 @@ void MainWindow::CreateControls() {
 void MainWindow::BindEvents() {
     connect(searchButton_, &QPushButton::clicked, this, [this] { OnSearchClicked(); });
     connect(stopButton_, &QPushButton::clicked, this, [this] { OnStopClicked(); });
-    connect(searchTimer_, &QTimer::timeout, this, [this] { OnSearchTick(); });
-    connect(detailTimer_, &QTimer::timeout, this, [this] { OnDetailTick(); });
+    connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
     connect(companyView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(2); });
     connect(workView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(1); });
     connect(workView_, &ReportListView::DoubleClicked, this, [this] { OnDetailTick(); });
@@ -212,12 +216,26 @@ void MainWindow::OnSearchClicked() {
     searchTimer_->SetPeriod(1);
     detailTimer_->SetPeriod(5);
     searchButton_->hide();
+    progressTimer_->start();
+    completed_ = false;
+    ShowProgress();
 }
 
 void MainWindow::OnStopClicked() {
+    StopWalks();
+    ShowProgress();
+}
+
+// A pause ends with the walks: the next search tries at once.
+void MainWindow::StopWalks() {
     searchTimer_->SetPeriod(0);
     detailTimer_->SetPeriod(0);
     searchButton_->show();
+    progressTimer_->stop();
+    searchWalker_->EndPause();
+    detailWalker_->EndPause();
+    searchWait_.reset();
+    detailWait_.reset();
 }
 
 void MainWindow::OnListRightClicked(int list) {
@@ -229,6 +247,14 @@ void MainWindow::OnClearSelected() {
     if (menuSource_ != 2) return;
     workList_.DeleteAllRows();
     companyList_.DeleteAllRows();
+    searchHarvester_.Forget();
+    detailHarvester_.Forget();
+    searchWalker_->EndPause();
+    detailWalker_->EndPause();
+    searchWait_.reset();
+    detailWait_.reset();
+    completed_ = false;
+    ShowProgress();
 }
 
 void MainWindow::TextExport() {
@@ -273,16 +299,66 @@ void MainWindow::RunWaitingCommands() {
 
 void MainWindow::OnSearchTick() {
     if (!waitingCommands_.empty()) return;
-    searchWalker_->Step(
-        [this] { return BeginSearchStep(pageCounter_, Keyword(), environment_.directoryHost); },
-        [this](const ByteText& body) { FinishSearchStep(body, workList_, status_); });
+    const std::optional<Text> url =
+        searchHarvester_.BeginStep(Keyword(), environment_.directoryHost);
+    if (!url) return CompleteWhenDone();
+    searchWalker_->Run([this, fetch = environment_.fetchPage, url = *url] {
+        auto page = std::make_shared<const ResultPage>(ReadResultPage(fetch, url));
+        return [this, page] { ApplySearchStep(*page); };
+    });
 }
 
 void MainWindow::OnDetailTick() {
     if (!waitingCommands_.empty()) return;
-    detailWalker_->Step(
-        [this] { return BeginDetailStep(workList_); },
-        [this](const ByteText& body) { FinishDetailStep(body, workList_, companyList_, status_); });
+    const std::optional<Text> url = detailHarvester_.BeginStep(workList_);
+    if (!url) return CompleteWhenDone();
+    detailWalker_->Run([this, fetch = environment_.fetchPage, url = *url] {
+        auto page = std::make_shared<const CompanyPage>(ReadCompanyPage(fetch, url));
+        return [this, page] { ApplyDetailStep(*page); };
+    });
+}
+
+void MainWindow::ApplySearchStep(const ResultPage& page) {
+    AfterStep(*searchWalker_, searchWait_, searchHarvester_.FinishStep(page, workList_, status_));
+}
+
+void MainWindow::ApplyDetailStep(const CompanyPage& page) {
+    AfterStep(*detailWalker_, detailWait_,
+              detailHarvester_.FinishStep(page, workList_, companyList_, status_));
+}
+
+void MainWindow::AfterStep(StepWalker& walker, std::optional<RetryDecision>& wait,
+                           const RetryDecision& decision) {
+    const bool waited = wait.has_value();
+    wait.reset();
+    if (decision.action == RetryDecision::Action::Retry) {
+        wait = decision;
+        walker.Pause(decision.pause);
+    }
+    if (waited || decision.action != RetryDecision::Action::Go) ShowProgress();
+}
+
+void MainWindow::CompleteWhenDone() {
+    if (!searchTimer_->isActive() || searchWalker_->Busy() || detailWalker_->Busy()) return;
+    if (!searchHarvester_.EndedFor(Keyword()) || !detailHarvester_.VisitedAll(workList_)) return;
+    StopWalks();
+    completed_ = true;
+    ShowProgress();
+}
+
+void MainWindow::ShowProgress() {
+    HarvestProgress progress;
+    progress.completed = completed_;
+    progress.failedPages = searchHarvester_.FailedPages();
+    progress.failedCompanies = detailHarvester_.FailedCompanies();
+    for (auto [wait, walker] : {std::pair{&searchWait_, searchWalker_},
+                                std::pair{&detailWait_, detailWalker_}}) {
+        const auto left = walker->PauseLeft();
+        if (!*wait || !left || progress.waiting) continue;
+        progress.waiting = RetryWait{**wait, static_cast<int>((left->count() + 999) / 1000)};
+    }
+    const Text text = ProgressText(progress);
+    if (text != status_.StatusText(2)) status_.SetStatusText(2, text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "harvest/detail_harvester.h"
 #include "harvest/page_fetch.h"
+#include "harvest/retry_plan.h"
+#include "harvest/search_harvester.h"
 #include "lodexa/build_settings.h"
 #include "net/page_fetcher.h"
 #include "platform/instance_sockets.h"
@@ -25,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace lodexa {
 
@@ -53,9 +58,11 @@ struct StartupEnvironment {
     // The banner step, last in OnCreated.
     std::function<void(QLabel* picture)> showBanner;
     // Downloads a directory page; runs on a worker thread.
-    PageFetch fetchPage = [](const Text& url) { return PageFetcher(url); };
+    PageFetch fetchPage = [](const Text& url) { return FetchPage(url); };
     // Host (and port) of the directory site.
     Text directoryHost = kDirectoryHost;
+    // How the walks try a page again that failed.
+    RetryPlan retryPlan;
 };
 
 class MainWindow : public QWidget {
@@ -82,7 +89,7 @@ public:
     void OnSearchTick();
     void OnDetailTick();
     // The number of the result page asked for last.
-    std::int32_t PageCounter() const { return pageCounter_; }
+    std::int32_t PageCounter() const { return searchHarvester_.PageCounter(); }
 
     ReportList& WorkList() { return workList_; }
     ReportList& CompanyList() { return companyList_; }
@@ -106,6 +113,16 @@ private:
     // applied, with no new step started meanwhile.
     void BetweenSteps(std::function<void()> command);
     void RunWaitingCommands();
+    void ApplySearchStep(const ResultPage& page);
+    void ApplyDetailStep(const CompanyPage& page);
+    // Pauses the walk that must try its page again, in `wait` until it does.
+    void AfterStep(StepWalker& walker, std::optional<RetryDecision>& wait,
+                   const RetryDecision& decision);
+    // Both walks have ended their work: the harvest stops by itself.
+    void CompleteWhenDone();
+    void StopWalks();
+    // Shows what the harvest is doing in the status bar's third part.
+    void ShowProgress();
     void SingleInstanceGuard();
     void FitOuterSize();
 
@@ -116,7 +133,11 @@ private:
     StatusTexts status_;
     SaveDialog saveDialog_;
     int menuSource_ = 0;
-    std::int32_t pageCounter_ = 0;
+    SearchHarvester searchHarvester_;
+    DetailHarvester detailHarvester_;
+    std::optional<RetryDecision> searchWait_;
+    std::optional<RetryDecision> detailWait_;
+    bool completed_ = false;
     std::vector<std::function<void()>> waitingCommands_;
     std::vector<std::string> localAddresses_;
     bool closed_ = false;
@@ -130,6 +151,7 @@ private:
     QPushButton* stopButton_ = nullptr;
     PeriodTimer* searchTimer_ = nullptr;
     PeriodTimer* detailTimer_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
     QMenu* menu_ = nullptr;
     ReportListView* companyView_ = nullptr;
     QLabel* keywordLabel_ = nullptr;

@@ -1,5 +1,7 @@
 #include "app/status_bar.h"
 
+#include <algorithm>
+
 #include "app/qt_text.h"
 
 namespace lodexa {
@@ -9,7 +11,7 @@ constexpr int kPartWidth = 150;
 }
 
 StatusBar::StatusBar(StatusTexts& texts, QWidget* parent) : QFrame(parent), texts_(texts) {
-    for (int part = 0; part < 2; ++part) {
+    for (int part = 0; part < static_cast<int>(parts_.size()); ++part) {
         auto* label = new QLabel(this);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
@@ -23,6 +25,13 @@ StatusBar::StatusBar(StatusTexts& texts, QWidget* parent) : QFrame(parent), text
 
 StatusBar::~StatusBar() {
     texts_.SetListener(nullptr);
+}
+
+// The third part takes the rest of the bar, whatever its width.
+void StatusBar::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    const int start = 2 * kPartWidth;
+    parts_[2]->setGeometry(start, 0, std::max(kPartWidth, width() - start), height());
 }
 
 QString StatusBar::PartText(int part) const {

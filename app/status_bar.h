@@ -1,5 +1,6 @@
 #pragma once
-// `状态条1`: two parts of 150 pixels from the left, showing the status texts.
+// `状态条1`: two parts of 150 pixels from the left, showing the counts, and a
+// third one after them for what the harvest is doing.
 
 #include <QFrame>
 #include <QLabel>
@@ -16,9 +17,12 @@ public:
     ~StatusBar() override;
     QString PartText(int part) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     StatusTexts& texts_;
-    std::array<QLabel*, 2> parts_{};
+    std::array<QLabel*, 3> parts_{};
 };
 
 }  // namespace lodexa

@@ -35,7 +35,6 @@ Figures HarvestInWindow(demo::DemoSite& site, int companies, std::vector<std::st
     SilentDialogs dialogs;
     StartupEnvironment environment;
     environment.guardPort = 0;
-    environment.fetchPage = [](const Text& url) { return PageFetcher(url); };
     environment.directoryHost = "127.0.0.1:" + std::to_string(site.Port());
     MainWindow window(dialogs, environment);
     window.OnCreated();

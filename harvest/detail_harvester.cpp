@@ -6,34 +6,70 @@
 #include "platform/gbk.h"
 
 namespace lodexa {
+namespace {
 
-Text BeginDetailStep(const ReportList& workList) {
-    return workList.GetCellText(workList.SelectedRow(), 1);
+// The mail link's address runs up to "subject="; the "?" or "&" before that
+// belongs to the link, not to the address.
+Text MailAddress(Text linkAddress) {
+    if (linkAddress.ends_with('?') || linkAddress.ends_with('&')) linkAddress.pop_back();
+    return linkAddress;
 }
 
-void FinishDetailStep(const ByteText& body, ReportList& workList, ReportList& companyList,
-                      StatusTexts& status) {
+bool IsListed(const ReportList& companyList, const Text& title, const Text& name) {
+    return companyList.FindRow(title) != -1 || (!name.empty() && companyList.FindRow(name) != -1);
+}
+
+}  // namespace
+
+CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url) {
+    CompanyPage page{fetch(url), {}};
+    if (page.download.failure != DownloadFailure::None) return page;
     RegexMatcher matcher;
-    matcher.Create(CompanyPagePattern(), Utf8ToGbk(ToText(body)));
+    matcher.Create(CompanyPagePattern(), Utf8ToGbk(ToText(page.download.body)));
+    page.download.body.clear();
     for (int match = 1; match <= matcher.MatchCount(); ++match) {
-        const int selected = workList.SelectedRow();
-        if (selected == -1) continue;
-        // The duplicate test uses the work list's title, not the name on the page.
-        if (companyList.FindRow(workList.GetCellText(selected, 0)) != -1) continue;
-        const int row = companyList.AppendRow();
+        CompanyRow company;
         int column = 0;
-        for (int group : {1, 2, 3, 4, 5, 6, 8}) {
-            companyList.SetCellText(row, column++, matcher.SubMatchText(match, group));
-        }
+        for (int group : {1, 2, 3, 4, 5, 6, 8})
+            company[column++] = matcher.SubMatchText(match, group);
+        company[5] = MailAddress(std::move(company[5]));
+        page.companies.push_back(std::move(company));
     }
-    workList.SelectRow(workList.SelectedRow() + 1);
+    return page;
+}
+
+std::optional<Text> DetailHarvester::BeginStep(ReportList& workList) {
+    int row = workList.SelectedRow();
+    if (row == -1 || row == visitedRow_) {
+        if (row + 1 >= workList.RowCount()) return std::nullopt;
+        workList.SelectRow(++row);
+    }
+    return workList.GetCellText(row, 1);
+}
+
+RetryDecision DetailHarvester::FinishStep(const CompanyPage& page, ReportList& workList,
+                                          ReportList& companyList, StatusTexts& status) {
+    const RetryDecision decision = retries_.After(page.download, plan_);
+    if (decision.action == RetryDecision::Action::Retry) return decision;
+    retries_.Reset();
+    const int row = workList.SelectedRow();
+    if (decision.action == RetryDecision::Action::GiveUp) ++failedCompanies_;
+    for (const CompanyRow& company : page.companies) {
+        if (IsListed(companyList, workList.GetCellText(row, 0), company[0])) continue;
+        const int appended = companyList.AppendRow();
+        for (int column = 0; column < static_cast<int>(company.size()); ++column)
+            companyList.SetCellText(appended, column, company[column]);
+    }
+    visitedRow_ = row;
+    workList.SelectRow(row + 1);
     status.SetStatusText(1,
                          Gbk(u"名录搜索结果：") + DecimalText(companyList.RowCount()) + Gbk(u"条"));
+    return decision;
 }
 
-void DetailHarvester(const PageFetch& fetch, ReportList& workList, ReportList& companyList,
-                     StatusTexts& status) {
-    FinishDetailStep(fetch(BeginDetailStep(workList)), workList, companyList, status);
+bool DetailHarvester::VisitedAll(const ReportList& workList) const {
+    const int last = workList.RowCount() - 1;
+    return last == -1 || (workList.SelectedRow() == last && visitedRow_ == last);
 }
 
 }  // namespace lodexa

@@ -1,24 +1,63 @@
 #pragma once
 // The company walk: the work list's selection is its cursor. Each step
-// downloads the selected company's page, appends the company to the company
-// list unless its title is listed already, and moves the cursor one row on.
+// downloads the page of the company under the cursor once, appends the
+// company to the company list unless its title or its name is listed already,
+// and moves the cursor one row on. On the last row it waits, without
+// downloading, until more rows arrive.
+
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "harvest/page_fetch.h"
+#include "harvest/retry_plan.h"
 #include "platform/report_list.h"
 #include "platform/status_texts.h"
 
 namespace lodexa {
 
-// The address of the selected company's page; empty when no row is selected.
-Text BeginDetailStep(const ReportList& workList);
+// Name, contact, telephone, mobile, fax, mail address and address.
+using CompanyRow = std::array<Text, 7>;
 
-// Takes the downloaded company page into the company list, moves the cursor
-// and shows the company count in status part 1.
-void FinishDetailStep(const ByteText& body, ReportList& workList, ReportList& companyList,
-                      StatusTexts& status);
+// A company page as the worker read it: what became of the download and the
+// company blocks it holds, in page order.
+struct CompanyPage {
+    PageDownload download;
+    std::vector<CompanyRow> companies;
+};
 
-// One whole step with the download in line.
-void DetailHarvester(const PageFetch& fetch, ReportList& workList, ReportList& companyList,
-                     StatusTexts& status);
+// Downloads the company page at `url` and matches its company blocks; runs on
+// any thread.
+CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url);
+
+class DetailHarvester {
+public:
+    explicit DetailHarvester(RetryPlan plan = {}) : plan_(plan) {}
+
+    // The address of the company to download in this step, moving the cursor
+    // onto the first row not visited yet; none while every row is visited.
+    std::optional<Text> BeginStep(ReportList& workList);
+
+    // Takes the company page of the row under the cursor into the company
+    // list, moves the cursor on and shows the company count in status part 1;
+    // while the page is retried, changes nothing.
+    RetryDecision FinishStep(const CompanyPage& page, ReportList& workList,
+                             ReportList& companyList, StatusTexts& status);
+
+    // True when the cursor has visited every row of the work list.
+    bool VisitedAll(const ReportList& workList) const;
+    // Companies given up on after their last try.
+    int FailedCompanies() const { return failedCompanies_; }
+
+    // The lists were emptied: the walk starts again at row 0.
+    void Forget() { *this = DetailHarvester(plan_); }
+
+private:
+    RetryPlan plan_;
+    // The row the cursor visited last; -1 before the first.
+    int visitedRow_ = -1;
+    RetryCounter retries_;
+    int failedCompanies_ = 0;
+};
 
 }  // namespace lodexa

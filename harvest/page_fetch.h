@@ -2,11 +2,12 @@
 
 #include <functional>
 
+#include "net/page_fetcher.h"
 #include "platform/text.h"
 
 namespace lodexa {
 
-// Downloads a page by its address: the body, empty on any failure.
-using PageFetch = std::function<ByteText(const Text& url)>;
+// Downloads a page by its address, telling why it failed when it did.
+using PageFetch = std::function<PageDownload(const Text& url)>;
 
 }  // namespace lodexa

@@ -1,5 +1,7 @@
 #include "harvest/search_harvester.h"
 
+#include <algorithm>
+
 #include "harvest/harvest_patterns.h"
 #include "harvest/keyword_encoder.h"
 #include "match/regex_matcher.h"
@@ -7,28 +9,77 @@
 #include "platform/gbk.h"
 
 namespace lodexa {
+namespace {
 
-Text BeginSearchStep(std::int32_t& pageCounter, const Text& keyword, const Text& host) {
-    // Wraps instead of overflowing after 2^31 ticks.
-    pageCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(pageCounter) + 1U);
-    return "http://" + host + "/search/index.php?_d=company&_a=company_s_search&f=search&terms=" +
-           KeywordEncoder(keyword) + "&p=" + DecimalText(pageCounter);
+// Result pages that fail for good one after another end the walk: a site that
+// answers every further page with an error must not be asked for ever.
+constexpr int kFailedPagesThatEndTheWalk = 3;
+
+}  // namespace
+
+ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
+    ResultPage page{fetch(url), {}};
+    if (page.download.failure != DownloadFailure::None) return page;
+    RegexMatcher matcher;
+    matcher.Create(SearchResultPattern(), Utf8ToGbk(ToText(page.download.body)));
+    page.download.body.clear();
+    for (int match = 1; match <= matcher.MatchCount(); ++match) {
+        page.listings.push_back({matcher.SubMatchText(match, 1), matcher.SubMatchText(match, 2)});
+    }
+    return page;
 }
 
-void FinishSearchStep(const ByteText& body, ReportList& workList, StatusTexts& status) {
-    RegexMatcher matcher;
-    matcher.Create(SearchResultPattern(), Utf8ToGbk(ToText(body)));
-    for (int match = 1; match <= matcher.MatchCount(); ++match) {
-        const int row = workList.AppendRow();
-        workList.SetCellText(row, 1, matcher.SubMatchText(match, 1));
-        workList.SetCellText(row, 0, matcher.SubMatchText(match, 2));
+std::optional<Text> SearchHarvester::BeginStep(const Text& keyword, const Text& host) {
+    if (keyword_ != keyword) StartKeyword(keyword);
+    if (ended_) return std::nullopt;
+    if (!retrying_) {
+        // Wraps instead of overflowing after 2^31 pages.
+        pageCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(pageCounter_) + 1U);
+    }
+    return "http://" + host + "/search/index.php?_d=company&_a=company_s_search&f=search&terms=" +
+           KeywordEncoder(keyword) + "&p=" + DecimalText(pageCounter_);
+}
+
+RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& workList,
+                                          StatusTexts& status) {
+    const RetryDecision decision = retries_.After(page.download, plan_);
+    retrying_ = decision.action == RetryDecision::Action::Retry;
+    if (retrying_) return decision;
+    retries_.Reset();
+    if (decision.action == RetryDecision::Action::GiveUp) {
+        ++failedPages_;
+        ended_ = ++failedInARow_ >= kFailedPagesThatEndTheWalk;
+    } else {
+        failedInARow_ = 0;
+        const bool repeated = std::all_of(
+            page.listings.begin(), page.listings.end(),
+            [this](const Listing& listing) { return previousPage_.contains(listing.address); });
+        ended_ = repeated;
+        previousPage_.clear();
+        for (const Listing& listing : page.listings) {
+            if (ended_) break;
+            const int row = workList.AppendRow();
+            workList.SetCellText(row, 1, listing.address);
+            workList.SetCellText(row, 0, listing.title);
+            previousPage_.insert(listing.address);
+        }
     }
     status.SetStatusText(0, Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
+    return decision;
 }
 
-void SearchHarvester(std::int32_t& pageCounter, const Text& keyword, const Text& host,
-                     const PageFetch& fetch, ReportList& workList, StatusTexts& status) {
-    FinishSearchStep(fetch(BeginSearchStep(pageCounter, keyword, host)), workList, status);
+void SearchHarvester::StartKeyword(const Text& keyword) {
+    keyword_ = keyword;
+    pageCounter_ = 0;
+    ended_ = false;
+    retries_.Reset();
+    retrying_ = false;
+    failedInARow_ = 0;
+    previousPage_.clear();
+}
+
+void SearchHarvester::Forget() {
+    *this = SearchHarvester(plan_);
 }
 
 }  // namespace lodexa

@@ -1,27 +1,76 @@
 #pragma once
-// The search walk: one result page of the directory site per tick, every
+// The search walk: one result page of the directory site per step, every
 // company it lists appended to the work list (title, address of its page).
-// A tick is split where it downloads, so the download can run elsewhere while
-// the lists are only ever changed by the walk's own thread.
+// Page numbers belong to the keyword, and the walk ends its keyword where the
+// results end. A step is split where it downloads: the page is read (fetched,
+// re-encoded, matched) off the window's thread, while the lists are only ever
+// changed by the walk's own thread.
 
 #include <cstdint>
+#include <optional>
+#include <unordered_set>
+#include <vector>
 
 #include "harvest/page_fetch.h"
+#include "harvest/retry_plan.h"
 #include "platform/report_list.h"
 #include "platform/status_texts.h"
 
 namespace lodexa {
 
-// Counts the tick's page (the counter is never reset) and builds the address
-// of that result page for `keyword` on the directory site at `host`.
-Text BeginSearchStep(std::int32_t& pageCounter, const Text& keyword, const Text& host);
+struct Listing {
+    Text address;
+    Text title;
+};
 
-// Appends one work-list row per listing in the downloaded page and shows the
-// work list's row count in status part 0.
-void FinishSearchStep(const ByteText& body, ReportList& workList, StatusTexts& status);
+// A result page as the worker read it: what became of the download and the
+// listings it holds, in page order.
+struct ResultPage {
+    PageDownload download;
+    std::vector<Listing> listings;
+};
 
-// One whole tick with the download in line.
-void SearchHarvester(std::int32_t& pageCounter, const Text& keyword, const Text& host,
-                     const PageFetch& fetch, ReportList& workList, StatusTexts& status);
+// Downloads the result page at `url` and matches its listings; runs on any thread.
+ResultPage ReadResultPage(const PageFetch& fetch, const Text& url);
+
+class SearchHarvester {
+public:
+    explicit SearchHarvester(RetryPlan plan = {}) : plan_(plan) {}
+
+    // The address of the result page to ask for next for `keyword` on the
+    // directory site at `host`: the page after the last one asked for, page 1
+    // for a keyword other than the last one, the same page again while it is
+    // retried. None once the walk has ended for this keyword.
+    std::optional<Text> BeginStep(const Text& keyword, const Text& host);
+
+    // Appends one work-list row per listing of the page and shows the work
+    // list's row count in status part 0. A page that arrived and lists no
+    // company, or only those the page before it listed, ends the walk.
+    RetryDecision FinishStep(const ResultPage& page, ReportList& workList, StatusTexts& status);
+
+    // True once the results of `keyword` have ended.
+    bool EndedFor(const Text& keyword) const { return ended_ && keyword_ == keyword; }
+    // The number of the result page asked for last.
+    std::int32_t PageCounter() const { return pageCounter_; }
+    // Result pages given up on after their last try.
+    int FailedPages() const { return failedPages_; }
+
+    // The lists were emptied: the next search starts at page 1.
+    void Forget();
+
+private:
+    void StartKeyword(const Text& keyword);
+
+    RetryPlan plan_;
+    std::optional<Text> keyword_;
+    std::int32_t pageCounter_ = 0;
+    bool ended_ = false;
+    RetryCounter retries_;
+    bool retrying_ = false;
+    int failedInARow_ = 0;
+    int failedPages_ = 0;
+    // Addresses the last page that arrived listed.
+    std::unordered_set<Text> previousPage_;
+};
 
 }  // namespace lodexa

@@ -51,7 +51,44 @@ Text SetCookieValue(std::string_view line) {
 struct ResponseNotes {
     Text location;
     Text cookies;
+    std::chrono::seconds retryAfter{0};
 };
+
+// A Retry-After given in seconds; a date or anything else gives 0.
+std::chrono::seconds RetryAfterSeconds(std::string_view line) {
+    const Text value = ValueAfterColon(line);
+    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != Text::npos) {
+        return std::chrono::seconds(0);
+    }
+    return std::chrono::seconds(std::stol(value));
+}
+
+DownloadFailure FailureOfStatus(int status) {
+    if (status == 429 || (status >= 500 && status <= 599)) return DownloadFailure::Transient;
+    if (status >= 200 && status <= 399) return DownloadFailure::None;
+    return DownloadFailure::Final;
+}
+
+DownloadFailure FailureOfEnd(HttpEnd end) {
+    switch (end) {
+        case HttpEnd::Complete:
+            return DownloadFailure::None;
+        case HttpEnd::NoConnection:
+            return DownloadFailure::Unreachable;
+        case HttpEnd::Broken:
+            return DownloadFailure::Transient;
+        case HttpEnd::Refused:
+            break;
+    }
+    return DownloadFailure::Final;
+}
+
+PageDownload Failed(DownloadFailure failure, Text reason) {
+    PageDownload download;
+    download.failure = failure;
+    download.reason = std::move(reason);
+    return download;
+}
 
 ResponseNotes ReadResponseHeaders(std::string_view rawHeaders) {
     ResponseNotes notes;
@@ -62,6 +99,8 @@ ResponseNotes ReadResponseHeaders(std::string_view rawHeaders) {
         const std::string_view line = rawHeaders.substr(start, end - start);
         start = end + 2;
         if (TextContains(line, "Location:")) notes.location = ValueAfterColon(line);
+        if (AsciiLower(line).starts_with("retry-after:"))
+            notes.retryAfter = RetryAfterSeconds(line);
         if (TextContains(line, "Set-Cookie")) {
             const Text cookie = SetCookieValue(line);
             if (!cookie.empty()) notes.cookies += cookie + "; ";
@@ -73,16 +112,16 @@ ResponseNotes ReadResponseHeaders(std::string_view rawHeaders) {
 
 }  // namespace
 
-ByteText PageFetcher(std::string_view Url, const PageFetcherParams& params) {
+PageDownload FetchPage(std::string_view Url, const PageFetcherParams& params) {
     const char* verb = params.Method == 1 ? "POST" : "GET";
     Text headers = params.Headers != nullptr ? *params.Headers : Text();
 
     std::optional<Text> proxyText;
     if (params.Proxy) proxyText = "http=" + *params.Proxy;
     const auto client = HttpClient::Open(AgentFor(headers), proxyText);
-    if (!client) return {};
+    if (!client) return Failed(DownloadFailure::Final, "no client for this agent or proxy");
     const auto connection = client->Connect(UrlHost(Url, false), UrlPort(Url));
-    if (!connection) return {};
+    if (!connection) return Failed(DownloadFailure::Final, "no host to connect to");
 
     RequestFlags flags;
     flags.noCookies = params.Cookies != nullptr;
@@ -93,7 +132,7 @@ ByteText PageFetcher(std::string_view Url, const PageFetcherParams& params) {
         flags.followRedirectToHttps = true;
     }
     auto request = connection->OpenRequest(verb, UrlPath(Url), "HTTP/1.1", flags);
-    if (!request) return {};
+    if (!request) return Failed(DownloadFailure::Final, "the address cannot be requested");
 
     ComposeHeaders(headers, Url, params.Cookies != nullptr ? *params.Cookies : Text());
     if (params.Headers != nullptr) *params.Headers = headers;
@@ -107,22 +146,41 @@ ByteText PageFetcher(std::string_view Url, const PageFetcherParams& params) {
         request->Send(headers, postBytes);
     }
 
-    ByteText body;
+    PageDownload download;
     std::array<char, kReadChunk> chunk;
     while (const std::size_t delivered = request->Read(chunk)) {
-        body.append(chunk.data(), delivered);
-        if (body.size() > kMaxBodyBytes) return {};
+        download.body.append(chunk.data(), delivered);
+        if (download.body.size() > kMaxBodyBytes) {
+            return Failed(DownloadFailure::Final, "a body past the size bound");
+        }
     }
     const Text rawHeaders = request->RawHeaders();
+    download.status = request->StatusCode();
+    download.failure = FailureOfEnd(request->End());
+    if (download.failure != DownloadFailure::None) {
+        // Bytes so far are no page: a cut-off body is a failed download.
+        download.body.clear();
+        download.reason = request->ErrorText();
+    } else {
+        download.failure = FailureOfStatus(download.status);
+        if (download.failure != DownloadFailure::None) {
+            download.reason = "HTTP " + DecimalText(download.status);
+        }
+    }
     request->Close();
 
     ResponseNotes notes = ReadResponseHeaders(rawHeaders);
+    download.retryAfter = notes.retryAfter;
     if (params.Cookies != nullptr) MergeCookies(*params.Cookies, notes.cookies);
     if (notes.location.empty()) notes.location = rawHeaders;
     if (params.RawHeadersOut != nullptr) *params.RawHeadersOut = rawHeaders;
     if (params.CookiesOut != nullptr) *params.CookiesOut = notes.cookies;
     if (params.LocationOut != nullptr) *params.LocationOut = notes.location;
-    return body;
+    return download;
+}
+
+ByteText PageFetcher(std::string_view Url, const PageFetcherParams& params) {
+    return FetchPage(Url, params).body;
 }
 
 }  // namespace lodexa

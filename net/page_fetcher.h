@@ -1,6 +1,7 @@
 #pragma once
 // The routine both harvesters download the directory site's pages with.
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -39,6 +40,35 @@ struct PageFetcherParams {
     // The final response's raw header block.
     Text* RawHeadersOut = nullptr;
 };
+
+// Why a download gave no page, so a caller can tell what trying again may mend.
+enum class DownloadFailure {
+    None,
+    // The server could not be reached at all: no connection came about.
+    Unreachable,
+    // May pass: a reset, a stall or a time-out after connecting, a cut-off
+    // body, an answer of HTTP 5xx or 429.
+    Transient,
+    // Will not pass by asking again: HTTP 4xx, an address that cannot be
+    // fetched, a body past the size bound.
+    Final,
+};
+
+struct PageDownload {
+    // The body as the server sent it, whatever the status; empty when the
+    // exchange failed, a body cut short included.
+    ByteText body;
+    DownloadFailure failure = DownloadFailure::None;
+    // The final response's status code; 0 when none arrived.
+    int status = 0;
+    // The server's Retry-After in seconds; 0 when it gave none.
+    std::chrono::seconds retryAfter{0};
+    // Why it failed, in the client's or the server's words, for the log.
+    Text reason;
+};
+
+// The download PageFetcher makes, with what became of it.
+PageDownload FetchPage(std::string_view Url, const PageFetcherParams& params = {});
 
 // Downloads `Url` and returns the body as the server sent it; empty on every
 // failure. Safe to call from several threads at once.

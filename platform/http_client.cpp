@@ -59,6 +59,55 @@ std::string_view WithoutLineEnd(std::string_view line) {
     return line;
 }
 
+// How a transfer the library finished with `code` ended for the caller.
+HttpEnd EndOf(CURLcode code, bool connected) {
+    switch (code) {
+        case CURLE_OK:
+            return HttpEnd::Complete;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            return HttpEnd::NoConnection;
+        case CURLE_OPERATION_TIMEDOUT:
+            return connected ? HttpEnd::Broken : HttpEnd::NoConnection;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return HttpEnd::Broken;
+        default:
+            return HttpEnd::Refused;
+    }
+}
+
+// The connections a thread keeps open between its requests live in the
+// library's multi handle: one per thread, lent to one exchange at a time.
+class ConnectionPool {
+public:
+    ConnectionPool() : multi_(curl_multi_init()) {}
+    ~ConnectionPool() { curl_multi_cleanup(multi_); }
+    ConnectionPool(const ConnectionPool&) = delete;
+    ConnectionPool& operator=(const ConnectionPool&) = delete;
+
+    // The thread's multi handle, or none while another exchange of this thread
+    // (one started from inside a waiting handler) holds it.
+    CURLM* Lend() { return std::exchange(lent_, true) ? nullptr : multi_; }
+    void GiveBack() { lent_ = false; }
+
+private:
+    CURLM* multi_;
+    bool lent_ = false;
+};
+
+ConnectionPool& ThreadPool() {
+    thread_local ConnectionPool pool;
+    return pool;
+}
+
 }  // namespace
 
 // How long a wait lasts before the waiting handler runs again.
@@ -68,7 +117,10 @@ struct HttpRequest::Exchange {
     using Clock = std::chrono::steady_clock;
 
     CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    // The thread's kept connections; an exchange nested in another one's wait
+    // uses connections of its own.
+    CURLM* multi = ThreadPool().Lend();
+    bool ownMulti = multi == nullptr;
     curl_slist* headerLines = nullptr;
     Text verb;
     HttpTimeouts timeouts = DefaultHttpTimeouts();
@@ -77,6 +129,11 @@ struct HttpRequest::Exchange {
     bool sent = false;
     bool ended = false;
     bool failed = false;
+    // Set once a connection is up and the request is about to go out.
+    bool connected = false;
+    HttpEnd ending = HttpEnd::Complete;
+    Text error;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
     // Body bytes received and not yet read; `taken` of them are read.
     std::string pending;
     std::size_t taken = 0;
@@ -86,26 +143,45 @@ struct HttpRequest::Exchange {
     Clock::time_point lastProgress;
     curl_off_t movedBytes = -1;
 
-    Exchange() { curl::AddInFlight(multi); }
+    Exchange() {
+        if (ownMulti) multi = curl_multi_init();
+        curl::AddInFlight(multi);
+    }
     ~Exchange() { Release(); }
 
     void Release() {
         curl::RemoveInFlight(multi);
         curl_multi_remove_handle(multi, easy);
-        curl_multi_cleanup(multi);
         curl_easy_cleanup(easy);
+        if (ownMulti) {
+            curl_multi_cleanup(multi);
+        } else {
+            ThreadPool().GiveBack();
+        }
         curl_slist_free_all(headerLines);
     }
 
     bool HasUnread() const { return taken < pending.size(); }
 
-    void End(bool failure) {
+    void Finish() { ended = true; }
+
+    void Fail(HttpEnd kind, Text why) {
+        if (!failed) {
+            ending = kind;
+            error = std::move(why);
+        }
         ended = true;
-        failed = failed || failure;
+        failed = true;
+    }
+
+    void Finish(CURLcode code) {
+        if (code == CURLE_OK) return Finish();
+        Fail(EndOf(code, connected),
+             errorBuffer[0] != '\0' ? Text(errorBuffer) : Text(curl_easy_strerror(code)));
     }
 
     void Abandon() {
-        End(true);
+        Fail(HttpEnd::Refused, "downloads abandoned");
         pending.clear();
         taken = 0;
     }
@@ -113,12 +189,10 @@ struct HttpRequest::Exchange {
     // Bytes sent and received so far; -1 while no connection is up, which the
     // connect time-out covers.
     curl_off_t MovedBytes() const {
-        curl_off_t connectTime = 0;
         curl_off_t uploaded = 0;
         curl_off_t downloaded = 0;
         long headerBytes = 0;
-        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
-        if (connectTime == 0) return -1;
+        if (!connected) return -1;
         curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
         curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
         curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
@@ -132,10 +206,14 @@ struct HttpRequest::Exchange {
         while (!HasUnread() && !ended) {
             if (curl::DownloadsAbandoned()) return Abandon();
             int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) return End(true);
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                return Fail(HttpEnd::Refused, "the transfer could not be driven");
+            }
             int queued = 0;
             while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-                if (message->msg == CURLMSG_DONE) End(message->data.result != CURLE_OK);
+                if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+                    Finish(message->data.result);
+                }
             }
             if (HasUnread() || ended) return;
             const Clock::time_point now = Clock::now();
@@ -144,7 +222,8 @@ struct HttpRequest::Exchange {
                 movedBytes = moved;
                 lastProgress = now;
             } else if (now - lastProgress >= stall) {
-                return End(true);
+                return Fail(HttpEnd::Broken,
+                            "no byte moved for " + DecimalText(stall.count()) + " ms");
             }
             const auto untilStall =
                 std::chrono::ceil<std::chrono::milliseconds>(lastProgress + stall - now);
@@ -176,6 +255,12 @@ struct HttpRequest::Exchange {
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
         static_cast<Exchange*>(self)->TakeHeaderLine(std::string_view(data, size * count));
         return size * count;
+    }
+
+    // Runs once a connection, new or kept, is up and the request is about to go out.
+    static int OnConnected(void* self, char*, char*, int, int) {
+        static_cast<Exchange*>(self)->connected = true;
+        return CURL_PREREQFUNC_OK;
     }
 
     bool SetHeaderLines(std::string_view block) {
@@ -247,8 +332,12 @@ bool HttpRequest::Send(std::string_view headers, std::string_view body) {
     if (!exchange_ || exchange_->sent) return false;
     Exchange& exchange = *exchange_;
     exchange.sent = true;
-    if (curl::DownloadsAbandoned() || !exchange.SetHeaderLines(headers)) {
-        exchange.End(true);
+    if (curl::DownloadsAbandoned()) {
+        exchange.Abandon();
+        return false;
+    }
+    if (!exchange.SetHeaderLines(headers)) {
+        exchange.Fail(HttpEnd::Refused, "a header line holds a control character");
         return false;
     }
     exchange.SetBody(body);
@@ -279,6 +368,22 @@ std::size_t HttpRequest::Read(std::span<char> buffer) {
 
 Text HttpRequest::RawHeaders() const {
     return exchange_ ? exchange_->rawHeaders : Text();
+}
+
+HttpEnd HttpRequest::End() const {
+    if (!exchange_ || !exchange_->sent) return HttpEnd::Refused;
+    return exchange_->ending;
+}
+
+Text HttpRequest::ErrorText() const {
+    if (!exchange_ || !exchange_->sent) return "the request was not sent";
+    return exchange_->error;
+}
+
+int HttpRequest::StatusCode() const {
+    long status = 0;
+    if (exchange_) curl_easy_getinfo(exchange_->easy, CURLINFO_RESPONSE_CODE, &status);
+    return static_cast<int>(status);
 }
 
 void HttpRequest::Close() {
@@ -338,6 +443,9 @@ std::optional<HttpRequest> HttpConnection::OpenRequest(std::string_view verb, st
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HttpRequest::Exchange::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, exchange.get());
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, HttpRequest::Exchange::OnConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, exchange.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorBuffer);
     return HttpRequest(std::move(exchange));
 }
 

@@ -2,7 +2,9 @@
 // The HTTP client both fetchers are written against: open a client with an
 // agent, connect to a host and port, open a request, send a composed header
 // block and a body, read the body in chunks, ask for the raw response headers.
-// Every request is a fresh exchange: nothing is cached, no connection is kept.
+// Nothing is cached. Each thread keeps its connections open between requests,
+// so a walk that asks one server again and again pays for one connection; a
+// kept connection the server has closed is replaced without a failed request.
 // One request is used by one thread; separate requests may run on any threads.
 
 #include <chrono>
@@ -49,6 +51,22 @@ struct RequestFlags {
 
 enum class HttpTimeout { Connect, Receive, Send };
 
+// How an exchange ended, once its body has been read to the end.
+enum class HttpEnd {
+    // The whole response arrived.
+    Complete,
+    // No connection to the server came about: its name is unknown, it refused
+    // or it did not answer the connect.
+    NoConnection,
+    // The exchange broke after the connection was made: a reset, a stall, a
+    // time-out, or a body shorter than announced.
+    Broken,
+    // The request was not made or was given up: refused by this client (a
+    // control character, a redirect it may not follow, a certificate that does
+    // not check out) or abandoned.
+    Refused,
+};
+
 class HttpRequest {
 public:
     HttpRequest(HttpRequest&&) noexcept;
@@ -70,6 +88,13 @@ public:
     // Up to `buffer.size()` bytes of the body; 0 at its end, on failure and once
     // downloads are abandoned.
     std::size_t Read(std::span<char> buffer);
+
+    // How the exchange ended; meaningful once Read has delivered 0.
+    HttpEnd End() const;
+    // The client library's words for a failure; empty when the exchange completed.
+    Text ErrorText() const;
+    // The final response's status code; 0 when no response arrived.
+    int StatusCode() const;
 
     // The final response's status line and header lines, each ended by "\r\n",
     // then an empty line; empty when no response arrived.

@@ -1,5 +1,6 @@
 #pragma once
-// The texts of the status bar's two parts; the window shows them.
+// The texts of the status bar's parts: the work list's count, the company
+// list's count and what the harvest is doing; the window shows them.
 
 #include <array>
 #include <functional>
@@ -15,7 +16,7 @@ public:
 
     void SetListener(Listener listener) { listener_ = std::move(listener); }
 
-    // Parts 0 and 1; any other part is ignored.
+    // Parts 0 to 2; any other part is ignored.
     void SetStatusText(int part, const Text& text) {
         if (part < 0 || part >= static_cast<int>(texts_.size())) return;
         texts_[part] = text;
@@ -24,7 +25,7 @@ public:
     const Text& StatusText(int part) const { return texts_.at(part); }
 
 private:
-    std::array<Text, 2> texts_;
+    std::array<Text, 3> texts_;
     Listener listener_;
 };
 

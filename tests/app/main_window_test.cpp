@@ -36,7 +36,7 @@ protected:
         environment.guardPort = testing::FreePort();
         environment.applySkin = [this] { ++skinsApplied; };
         environment.showBanner = [this](QLabel* picture) { bannerBox = picture; };
-        environment.fetchPage = [](const Text&) { return ByteText(); };
+        environment.fetchPage = [](const Text&) { return PageDownload(); };
         return environment;
     }
 

@@ -2,15 +2,17 @@
 
 #include <httplib.h>
 
+#include <deque>
+
+#include "demo/company_page.h"
 #include "demo/rough_edges.h"
 #include "harvest/detail_harvester.h"
 #include "harvest/harvest_patterns.h"
-#include "harvest/keyword_encoder.h"
 #include "harvest/search_harvester.h"
 #include "net/page_fetcher.h"
 #include "platform/gbk.h"
 #include "tests/support/demo_directory.h"
-#include "tests/support/free_port.h"
+#include "tests/support/local_http_server.h"
 
 namespace lodexa {
 namespace {
@@ -19,19 +21,42 @@ using testing::GbkFromUtf8;
 
 const Text kMedical = Gbk(u"医疗器械");
 
+PageDownload Fetch(const Text& url) {
+    return FetchPage(url);
+}
+
+// One step of each walk with the download in line, as the window runs it on
+// its worker thread.
+RetryDecision SearchStep(SearchHarvester& walk, const Text& keyword, const Text& host,
+                         ReportList& workList, StatusTexts& status) {
+    const std::optional<Text> url = walk.BeginStep(keyword, host);
+    if (!url) return {};
+    return walk.FinishStep(ReadResultPage(Fetch, *url), workList, status);
+}
+
+RetryDecision DetailStep(DetailHarvester& walk, ReportList& workList, ReportList& companyList,
+                         StatusTexts& status) {
+    const std::optional<Text> url = walk.BeginStep(workList);
+    if (!url) return {};
+    return walk.FinishStep(ReadCompanyPage(Fetch, *url), workList, companyList, status);
+}
+
 class HarvestTest : public ::testing::Test {
 protected:
-    void Search(const Text& keyword, int ticks = 1) {
-        for (int i = 0; i < ticks; ++i) {
-            SearchHarvester(pageCounter, keyword, demo.Host(), fetch, workList, status);
-        }
+    void Search(const Text& keyword, int steps = 1) {
+        for (int i = 0; i < steps; ++i)
+            SearchStep(search, keyword, demo.Host(), workList, status);
     }
     void Detail(int steps = 1) {
         for (int i = 0; i < steps; ++i)
-            DetailHarvester(fetch, workList, companyList, status);
+            DetailStep(detail, workList, companyList, status);
     }
     // The path and query of the last request the site received.
     std::string LastRequest() { return demo.Site().Requests().back(); }
+    long Requested(const std::string& path) {
+        const auto requests = demo.Site().Requests();
+        return std::count(requests.begin(), requests.end(), path);
+    }
     const demo::Company& CompanyAt(const std::vector<int>& ids, std::size_t listing) {
         return *demo.Site().Data().Find(ids.at(listing));
     }
@@ -42,8 +67,8 @@ protected:
     }
 
     testing::DemoDirectory demo;
-    PageFetch fetch = [](const Text& url) { return PageFetcher(url); };
-    std::int32_t pageCounter = 0;
+    SearchHarvester search;
+    DetailHarvester detail;
     ReportList workList{{Gbk(u"搜索结果"), Gbk(u"地址")}};
     ReportList companyList{{"0", "1", "2", "3", "4", "5", "6"}};
     StatusTexts status;
@@ -53,7 +78,7 @@ TEST_F(HarvestTest, PatternsAreTheSitesMarkup) {
     EXPECT_EQ(CompanyPagePattern().size(), 576U);
 }
 
-TEST_F(HarvestTest, FirstTickAppendsTheListingsOfPageOne) {
+TEST_F(HarvestTest, FirstStepAppendsTheListingsOfPageOne) {
     Search(kMedical);
     EXPECT_EQ(LastRequest(),
               "/search/index.php?_d=company&_a=company_s_search&f=search&terms="
@@ -70,14 +95,21 @@ TEST_F(HarvestTest, FirstTickAppendsTheListingsOfPageOne) {
     EXPECT_EQ(status.StatusText(0), Gbk(u"搜索结果：40条")) << "the count of the whole list";
 }
 
-TEST_F(HarvestTest, PageCounterRunsOnAcrossKeywords) {
-    Search(kMedical, 7);
+TEST_F(HarvestTest, PageNumbersBelongToTheKeyword) {
+    const std::string machinery = "terms=%E6%9C%BA%E6%A2%B0&p=";
+    Search(kMedical, 3);
     Search(Gbk(u"机械"));
-    EXPECT_EQ(
-        LastRequest(),
-        "/search/index.php?_d=company&_a=company_s_search&f=search&terms=%E6%9C%BA%E6%A2%B0&p=8");
+    EXPECT_NE(LastRequest().find(machinery + "1"), std::string::npos) << "a new keyword";
+    Search(Gbk(u"机械"));
+    EXPECT_NE(LastRequest().find(machinery + "2"), std::string::npos) << "the same keyword";
+    Search(kMedical);
+    EXPECT_TRUE(LastRequest().ends_with("&p=1")) << "not the keyword searched last";
     Search("");
-    EXPECT_NE(LastRequest().find("&terms=&p=9"), std::string::npos);
+    EXPECT_TRUE(LastRequest().ends_with("&terms=&p=1"));
+    Search("");
+    search.Forget();
+    Search("");
+    EXPECT_TRUE(LastRequest().ends_with("&terms=&p=1")) << "after the lists were emptied";
 }
 
 TEST_F(HarvestTest, CompanyListedOnTwoPagesGetsTwoRows) {
@@ -94,93 +126,154 @@ TEST_F(HarvestTest, CompanyListedOnTwoPagesGetsTwoRows) {
     EXPECT_EQ(rows, 2);
 }
 
-TEST_F(HarvestTest, EmptyOrFailedPagesAddNothingAndAreNotAskedAgain) {
+// The first result page without listings ends the walk: nothing past it is
+// asked for, whatever the number of further steps.
+TEST_F(HarvestTest, SearchEndsWhereTheResultsEnd) {
     const std::size_t listed = demo.Site().Data().Search("医疗器械").size();
-    pageCounter = static_cast<std::int32_t>((listed + 19) / 20);
-    Search(kMedical);
-    EXPECT_EQ(workList.RowCount(), 0);
-    EXPECT_EQ(status.StatusText(0), Gbk(u"搜索结果：0条"));
-
-    // The directory goes away: the page is used up all the same.
-    std::int32_t before = pageCounter;
-    demo.Site().Stop();
-    Search(kMedical);
-    EXPECT_EQ(pageCounter, before + 1);
-    EXPECT_EQ(workList.RowCount(), 0);
-    EXPECT_EQ(status.StatusText(0), Gbk(u"搜索结果：0条"));
+    const int pages = static_cast<int>((listed + 19) / 20);
+    Search(kMedical, pages + 5);
+    EXPECT_EQ(workList.RowCount(), static_cast<int>(listed));
+    EXPECT_TRUE(search.EndedFor(kMedical));
+    EXPECT_FALSE(search.EndedFor(Gbk(u"机械")));
+    EXPECT_EQ(search.PageCounter(), pages + 1);
+    EXPECT_TRUE(LastRequest().ends_with("&p=" + std::to_string(pages + 1)));
+    EXPECT_EQ(demo.Site().Requests().size(), static_cast<std::size_t>(pages + 1));
+    EXPECT_EQ(status.StatusText(0), Gbk(u"搜索结果：") + DecimalText(listed) + Gbk(u"条"));
 }
 
-TEST_F(HarvestTest, DetailStepWithoutSelectionDownloadsNothingAndSelectsRowZero) {
+// A site that answers every page past its last with the last one again.
+TEST(RepeatingSiteTest, PageListingOnlyThePreviousPagesCompaniesEndsTheWalk) {
+    testing::LocalHttpServer server([](httplib::Server& routes) {
+        routes.Get("/search/index.php",
+                   [](const httplib::Request& request, httplib::Response& response) {
+                       const int page = std::min(2, std::stoi(request.get_param_value("p")));
+                       std::string body;
+                       for (int i = 0; i < 3; ++i) {
+                           const std::string id = std::to_string(page * 10 + i);
+                           body += "<div class=\"sup-name\"><a href=\"http://d.test/company/" + id +
+                                   ".html\" target=\"_blank\" title=\"C" + id + "\">";
+                       }
+                       response.set_content(body, "text/html; charset=utf-8");
+                   });
+    });
+    SearchHarvester search;
+    ReportList workList{{"title", "url"}};
+    StatusTexts status;
+    const Text host = "127.0.0.1:" + std::to_string(server.Port());
+    for (int i = 0; i < 5; ++i)
+        SearchStep(search, "x", host, workList, status);
+    EXPECT_EQ(search.PageCounter(), 3);
+    EXPECT_TRUE(search.EndedFor("x"));
+    EXPECT_EQ(workList.RowCount(), 6) << "the repeated page adds nothing";
+}
+
+// A company page whose first answer fails for a reason that may pass is asked
+// for again and loses nothing; a 404 is final at once.
+TEST(FailingSiteTest, TransientFailureIsRetriedAndFinalOneIsNot) {
+    const demo::Directory directory(5);
+    std::deque<int> statuses = {503, 200, 404};
+    std::vector<std::string> requests;
+    testing::LocalHttpServer server([&](httplib::Server& routes) {
+        routes.Get(R"(/company/(\d+)\.html)",
+                   [&](const httplib::Request& request, httplib::Response& response) {
+                       requests.push_back(request.path);
+                       response.status = statuses.front();
+                       statuses.pop_front();
+                       response.set_content(demo::RenderCompanyPage(
+                                                *directory.Find(std::stoi(request.matches[1])), {}),
+                                            "text/html; charset=utf-8");
+                   });
+    });
+    DetailHarvester detail;
+    ReportList workList{{"title", "url"}};
+    ReportList companyList{{"0", "1", "2", "3", "4", "5", "6"}};
+    StatusTexts status;
+    for (const char* path : {"/company/1.html", "/company/2.html"}) {
+        const int row = workList.AppendRow();
+        workList.SetCellText(row, 0, path);
+        workList.SetCellText(row, 1, server.Url(path));
+    }
+
+    const RetryDecision busy = DetailStep(detail, workList, companyList, status);
+    EXPECT_EQ(busy.action, RetryDecision::Action::Retry);
+    EXPECT_EQ(busy.nextTry, 2);
+    EXPECT_EQ(workList.SelectedRow(), 0) << "the cursor stays while the page is retried";
+    EXPECT_EQ(DetailStep(detail, workList, companyList, status).action, RetryDecision::Action::Go);
+    ASSERT_EQ(companyList.RowCount(), 1);
+    EXPECT_EQ(companyList.GetCellText(0, 0), GbkFromUtf8(directory.Find(1)->name));
+
+    EXPECT_EQ(DetailStep(detail, workList, companyList, status).action,
+              RetryDecision::Action::GiveUp);
+    EXPECT_EQ(detail.FailedCompanies(), 1);
+    EXPECT_TRUE(detail.VisitedAll(workList));
+    EXPECT_EQ(DetailStep(detail, workList, companyList, status).action, RetryDecision::Action::Go);
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{"/company/1.html", "/company/1.html", "/company/2.html"}));
+}
+
+TEST_F(HarvestTest, FirstDetailStepSelectsRowZeroAndDownloadsIt) {
     Detail();
     EXPECT_EQ(workList.SelectedRow(), -1) << "an empty work list keeps no selection";
-    EXPECT_EQ(status.StatusText(1), Gbk(u"名录搜索结果：0条"));
+    EXPECT_TRUE(demo.Site().Requests().empty());
     Search(kMedical);
-    const std::size_t requests = demo.Site().Requests().size();
-    Detail();
-    EXPECT_EQ(demo.Site().Requests().size(), requests) << "an empty address reaches no server";
-    EXPECT_EQ(workList.SelectedRow(), 0);
-    EXPECT_EQ(companyList.RowCount(), 0);
     Detail();
     EXPECT_EQ(workList.SelectedRow(), 1);
     ASSERT_EQ(companyList.RowCount(), 1);
+    const std::vector<int> ids = demo.Site().Data().Search("医疗器械");
+    EXPECT_EQ(companyList.GetCellText(0, 0), GbkFromUtf8(CompanyAt(ids, 0).name));
 }
 
 TEST_F(HarvestTest, DetailStepFillsTheSevenColumnsFromTheCompanyPage) {
     const demo::Company& company = *demo.Site().Data().Find(1);
     AddWork(GbkFromUtf8(company.title), demo.CompanyUrl(1));
-    workList.SelectRow(0);
     Detail();
     ASSERT_EQ(companyList.RowCount(), 1);
-    const std::string fields[] = {company.name,   company.contact, company.telephone,
-                                  company.mobile, company.fax,     company.email + "?",
-                                  company.address};
+    const std::string fields[] = {company.name, company.contact, company.telephone, company.mobile,
+                                  company.fax,  company.email,   company.address};
     for (int column = 0; column < 7; ++column) {
         EXPECT_EQ(companyList.GetCellText(0, column), GbkFromUtf8(fields[column])) << column;
     }
     EXPECT_EQ(status.StatusText(1), Gbk(u"名录搜索结果：1条"));
 }
 
-TEST_F(HarvestTest, CursorWaitsOnTheLastRowAndSkipsListedTitles) {
-    const demo::Company& company = *demo.Site().Data().Find(1);
-    AddWork(GbkFromUtf8(company.name), demo.CompanyUrl(1));
-    workList.SelectRow(0);
-    Detail(3);
-    EXPECT_EQ(workList.SelectedRow(), 0);
-    EXPECT_EQ(companyList.RowCount(), 1);
-    const auto requests = demo.Site().Requests();
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/company/1.html"), 3)
-        << "the waiting cursor downloads its row on every step";
-
-    // The step that finds a new row still downloads the waiting one, then moves on.
-    AddWork(GbkFromUtf8(demo.Site().Data().Find(2)->name), demo.CompanyUrl(2));
-    Detail();
-    EXPECT_EQ(workList.SelectedRow(), 1);
-    EXPECT_EQ(companyList.RowCount(), 1);
-    Detail();
-    EXPECT_EQ(companyList.RowCount(), 2);
-}
-
-TEST_F(HarvestTest, TitlesDifferingOnlyInLetterCaseAreOneCompany) {
-    // A listed "ACME Ltd" makes "acme ltd" a duplicate, but not "ACME".
-    companyList.SetCellText(companyList.AppendRow(), 0, "ACME Ltd");
-    AddWork("acme ltd", demo.CompanyUrl(1));
-    AddWork("ACME", demo.CompanyUrl(2));
-    workList.SelectRow(0);
-    Detail(2);
-    ASSERT_EQ(companyList.RowCount(), 2);
-    EXPECT_EQ(companyList.GetCellText(1, 0), GbkFromUtf8(demo.Site().Data().Find(2)->name));
-}
-
-TEST_F(HarvestTest, CompanyWhoseNameDiffersFromItsTitleIsAppendedOnEveryVisit) {
+// The cursor visits each row once: on the last row it waits without
+// downloading, and goes on with the first row that arrives later.
+TEST_F(HarvestTest, CursorOnTheLastRowWaitsWithoutDownloading) {
     int id = 1;
     while (!demo::HasShortTitle(id))
         ++id;
-    const demo::Company& company = *demo.Site().Data().Find(id);
-    ASSERT_NE(company.title, company.name);
-    AddWork(GbkFromUtf8(company.title), demo.CompanyUrl(id));
-    workList.SelectRow(0);
-    Detail(3);
-    EXPECT_EQ(companyList.RowCount(), 3);
+    AddWork(GbkFromUtf8(demo.Site().Data().Find(id)->title), demo.CompanyUrl(id));
+    Detail(5);
+    EXPECT_EQ(workList.SelectedRow(), 0);
+    EXPECT_EQ(companyList.RowCount(), 1) << "appended once, although its name is not its title";
+    EXPECT_EQ(Requested("/company/" + std::to_string(id) + ".html"), 1);
+    EXPECT_TRUE(detail.VisitedAll(workList));
+
+    AddWork("next", demo.CompanyUrl(2));
+    EXPECT_FALSE(detail.VisitedAll(workList));
+    Detail();
+    EXPECT_EQ(workList.SelectedRow(), 1);
+    EXPECT_EQ(companyList.RowCount(), 2);
+    EXPECT_EQ(Requested("/company/2.html"), 1);
+}
+
+// Listed again under its short title, a company is found by the name its page
+// gave; titles that differ only in ASCII letter case are one company, a title
+// that is only part of another is not.
+TEST_F(HarvestTest, ListedCompaniesAreFoundByTitleOrName) {
+    int id = 1;
+    while (!demo::HasShortTitle(id))
+        ++id;
+    const Text shortTitle = GbkFromUtf8(demo.Site().Data().Find(id)->title);
+    AddWork(shortTitle, demo.CompanyUrl(id));
+    AddWork(shortTitle, demo.CompanyUrl(id));
+    companyList.SetCellText(companyList.AppendRow(), 0, "ACME Ltd");
+    AddWork("acme ltd", demo.CompanyUrl(1));
+    AddWork("ACME", demo.CompanyUrl(2));
+    Detail(4);
+    ASSERT_EQ(companyList.RowCount(), 3);
+    EXPECT_EQ(companyList.GetCellText(1, 0), GbkFromUtf8(demo.Site().Data().Find(id)->name));
+    EXPECT_EQ(companyList.GetCellText(2, 0), GbkFromUtf8(demo.Site().Data().Find(2)->name));
 }
 
 TEST_F(HarvestTest, RoughCompanyPagesAddNothingButTheCursorMovesOn) {
@@ -197,9 +290,10 @@ TEST_F(HarvestTest, RoughCompanyPagesAddNothingButTheCursorMovesOn) {
     AddWork("broken", demo.CompanyUrl(broken));
     AddWork("cr", demo.CompanyUrl(withCarriageReturn));
     AddWork("end", "");
-    workList.SelectRow(0);
-    Detail(3);
+    Detail(4);
     EXPECT_EQ(workList.SelectedRow(), 3);
+    EXPECT_TRUE(detail.VisitedAll(workList));
+    EXPECT_EQ(detail.FailedCompanies(), 2) << "the missing page and the empty address";
     ASSERT_EQ(companyList.RowCount(), 1);
     EXPECT_NE(companyList.GetCellText(0, 6).find('\r'), std::string::npos);
 }
@@ -209,60 +303,65 @@ TEST_F(HarvestTest, AfterClearingTheWalkStartsAgainAtRowZero) {
     Detail(3);
     workList.DeleteAllRows();
     companyList.DeleteAllRows();
+    search.Forget();
+    detail.Forget();
     Detail();
     EXPECT_EQ(workList.SelectedRow(), -1);
     Search(kMedical);
+    EXPECT_TRUE(LastRequest().ends_with("&p=1"));
     Detail();
-    EXPECT_EQ(workList.SelectedRow(), 0);
-    Detail();
+    EXPECT_EQ(workList.SelectedRow(), 1);
     EXPECT_EQ(companyList.RowCount(), 1) << "nothing counts as a duplicate any more";
 }
 
-// A page may hold the company block twice: the first is taken when the title
-// is new, the second only when the first's name differs from the title.
-TEST(CompanyPageTwiceTest, SecondBlockIsSkippedWhenTheFirstMatchesTheTitle) {
+// A page may hold company blocks twice: a block is skipped when the row's
+// title or the block's own name is listed already.
+TEST(CompanyPageTwiceTest, EachCompanyOfAPageIsAppendedOnce) {
     auto block = [](const char* name) {
         return std::string("<div class=\"mp4\"><b>") + name +
                "</b><br><br><span class=\"mtext\">x</span><br><br></div>\n<div class=\"mp5\">"
                "<ul><li class=\"mp6\">电话：</li><li class=\"mp7\">1</li></ul>"
                "<ul><li class=\"mp6\">手机：</li><li class=\"mp7\">2</li></ul>"
                "<ul><li class=\"mp6\">传真：</li><li class=\"mp7\">3</li></ul>"
-               "<ul><li class=\"mp6\">邮件：</li><li class=\"mp7\"><a href=\"mailto:a@example.cn?"
+               "<ul><li class=\"mp6\">邮件：</li><li class=\"mp7\"><a href=\"mailto:a@example.cn&"
                "subject=%C0%B4%D7%D4%C9%FA%D2%E2%B1%A6%D3%C3%BB%A7%B5%C4%D1%AF%C5%CC\" "
                "class=\"orange\" target=_blank>a@example.cn</a></li></ul>"
                "<ul><li class=\"mp6\">地址：</li><li class=\"mp7\">4</li></ul>\n";
     };
-    httplib::Server server;
-    server.Get("/same.html", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_content(block("ACME") + block("Other"), "text/html; charset=utf-8");
+    testing::LocalHttpServer server([&](httplib::Server& routes) {
+        routes.Get("/same.html", [&](const httplib::Request&, httplib::Response& response) {
+            response.set_content(block("ACME") + block("Other"), "text/html; charset=utf-8");
+        });
+        routes.Get("/twice.html", [&](const httplib::Request&, httplib::Response& response) {
+            response.set_content(block("Other") + block("Other"), "text/html; charset=utf-8");
+        });
+        routes.Get("/two.html", [&](const httplib::Request&, httplib::Response& response) {
+            response.set_content(block("One") + block("Two"), "text/html; charset=utf-8");
+        });
     });
-    server.Get("/differs.html", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_content(block("Other") + block("Other"), "text/html; charset=utf-8");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
 
-    PageFetch fetch = [](const Text& url) { return PageFetcher(url); };
+    DetailHarvester detail;
     ReportList workList{{"title", "url"}};
     ReportList companyList{{"0", "1", "2", "3", "4", "5", "6"}};
     StatusTexts status;
-    for (const char* path : {"/same.html", "/differs.html"}) {
+    for (const char* path : {"/same.html", "/twice.html", "/two.html"}) {
         int row = workList.AppendRow();
         workList.SetCellText(row, 0, "ACME");
-        workList.SetCellText(row, 1, base + path);
+        workList.SetCellText(row, 1, server.Url(path));
     }
-    workList.SelectRow(0);
-    DetailHarvester(fetch, workList, companyList, status);
-    ASSERT_EQ(companyList.RowCount(), 1);
+    DetailStep(detail, workList, companyList, status);
+    ASSERT_EQ(companyList.RowCount(), 1) << "the second block comes under a listed title";
     EXPECT_EQ(companyList.GetCellText(0, 0), "ACME");
+    EXPECT_EQ(companyList.GetCellText(0, 5), "a@example.cn");
 
     companyList.DeleteAllRows();
-    DetailHarvester(fetch, workList, companyList, status);
-    EXPECT_EQ(companyList.RowCount(), 2) << "neither block's name is the title";
-    server.stop();
-    thread.join();
+    DetailStep(detail, workList, companyList, status);
+    ASSERT_EQ(companyList.RowCount(), 1) << "the same name twice";
+    EXPECT_EQ(companyList.GetCellText(0, 0), "Other");
+
+    companyList.DeleteAllRows();
+    DetailStep(detail, workList, companyList, status);
+    EXPECT_EQ(companyList.RowCount(), 2) << "two companies neither of which is the title";
 }
 
 }  // namespace

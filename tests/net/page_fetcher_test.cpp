@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -404,64 +405,149 @@ TEST_F(PageFetcherTest, RawHeaderBlockIsDeliveredWhole) {
     EXPECT_EQ(raw, response.substr(0, response.size() - 2));
 }
 
+// A walk asks one server again and again over the one connection it keeps; a
+// kept connection that the server has closed is replaced without a failed
+// request.
+TEST_F(PageFetcherTest, KeepsItsConnectionAndReplacesOneTheServerClosed) {
+    std::atomic<int> keptConnections = 0;
+    RawHttpListener keeping([&](RawConnection& connection) {
+        ++keptConnections;
+        while (!connection.ReadRequest().empty()) {
+            connection.Send(HttpResponse("200 OK", "", "kept"));
+        }
+    });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PageFetcher(keeping.Url("/")), "kept");
+    EXPECT_EQ(keptConnections, 1);
+
+    std::atomic<int> closedConnections = 0;
+    RawHttpListener closing([&](RawConnection& connection) {
+        ++closedConnections;
+        if (!connection.ReadRequest().empty()) connection.Send(HttpResponse("200 OK", "", "once"));
+    });
+    constexpr int kRequests = 20;
+    for (int i = 0; i < kRequests; ++i) {
+        const PageDownload download = FetchPage(closing.Url("/"));
+        EXPECT_EQ(download.failure, DownloadFailure::None) << download.reason;
+        EXPECT_EQ(download.body, "once");
+    }
+    EXPECT_EQ(closing.Requests().size(), static_cast<std::size_t>(kRequests));
+}
+
 struct FailureCase {
     const char* name;
     // Null: no server at all.
     RawHttpListener::Handler handler;
     // {address} stands for the server's "127.0.0.1:port", or an unused port.
     std::string url;
-    ByteText body;
+    DownloadFailure failure;
+    ByteText body = "";
+    int status = 0;
+    std::chrono::seconds retryAfter{0};
 };
 
 class PageFailureTest : public PageFetcherTest,
                         public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(PageFailureTest, GivesTheEmptyOrPartialBody) {
+// A body cut short is no page: the bytes so far never come back. What went
+// wrong tells whether asking again may help.
+TEST_P(PageFailureTest, GivesTheEmptyBodyAndSaysWhy) {
     const FailureCase& row = GetParam();
     std::string address = "127.0.0.1:" + std::to_string(testing::FreePort());
     std::optional<RawHttpListener> listener;
     if (row.handler) address = listener.emplace(row.handler).Address();
 
-    EXPECT_EQ(PageFetcher(Replace(row.url, "{address}", address)), row.body);
+    const PageDownload download = FetchPage(Replace(row.url, "{address}", address));
+
+    EXPECT_EQ(download.body, row.body);
+    EXPECT_EQ(download.failure, row.failure) << download.reason;
+    EXPECT_EQ(download.status, row.status);
+    EXPECT_EQ(download.retryAfter, row.retryAfter);
+    EXPECT_EQ(download.reason.empty(), row.failure == DownloadFailure::None);
+}
+
+std::function<void(RawConnection&)> Answering(std::string answer, bool reset = false) {
+    return [answer = std::move(answer), reset](RawConnection& c) {
+        c.ReadRequest();
+        if (reset) c.ResetOnClose();
+        c.Send(answer);
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageFailureTest,
     ::testing::Values(
-        FailureCase{"unreachable_host", nullptr, "http://{address}/", ""},
-        FailureCase{"empty_url", nullptr, "", ""},
-        FailureCase{"url_starting_with_slash", nullptr, "/company/1.html", ""},
-        FailureCase{"closes_at_once", [](RawConnection&) {}, "http://{address}/", ""},
+        FailureCase{"unreachable_host", nullptr, "http://{address}/", DownloadFailure::Unreachable},
+        FailureCase{"empty_url", nullptr, "", DownloadFailure::Final},
+        FailureCase{"url_starting_with_slash", nullptr, "/company/1.html", DownloadFailure::Final},
+        FailureCase{"closes_at_once", [](RawConnection&) {}, "http://{address}/",
+                    DownloadFailure::Transient},
         FailureCase{"closes_after_reading", [](RawConnection& c) { c.ReadRequest(); },
-                    "http://{address}/", ""},
+                    "http://{address}/", DownloadFailure::Transient},
         FailureCase{"stalls_past_the_time_out",
                     [](RawConnection& c) {
                         c.ReadRequest();
                         c.WaitForClose();
                     },
-                    "http://{address}/", ""},
+                    "http://{address}/", DownloadFailure::Transient},
         FailureCase{"stalls_after_part_of_the_body",
                     [](RawConnection& c) {
                         c.ReadRequest();
                         c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
                         c.WaitForClose();
                     },
-                    "http://{address}/", "0123456789"},
+                    "http://{address}/", DownloadFailure::Transient, "", 200},
         FailureCase{"closes_during_the_body",
-                    [](RawConnection& c) {
-                        c.ReadRequest();
-                        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" +
-                               std::string(40, 'p'));
-                    },
-                    "http://{address}/", std::string(40, 'p')},
+                    Answering("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" +
+                              std::string(6510, 'p')),
+                    "http://{address}/", DownloadFailure::Transient, "", 200},
+        FailureCase{
+            "reset_during_the_body",
+            Answering("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + std::string(6510, 'p'),
+                      true),
+            "http://{address}/", DownloadFailure::Transient, "", 200},
+        FailureCase{"chunks_cut_off",
+                    Answering("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                              "5\r\nhello\r\n"),
+                    "http://{address}/", DownloadFailure::Transient, "", 200},
         FailureCase{"body_with_zero_byte",
                     RawHttpListener::Replying(HttpResponse("200 OK", "", std::string("ab\0cd", 5))),
-                    "http://{address}/", std::string("ab\0cd", 5)},
+                    "http://{address}/", DownloadFailure::None, std::string("ab\0cd", 5), 200},
+        // The answer's body is the server's page, as the fetcher has always
+        // returned it; the status says it is none of the site's pages.
+        FailureCase{"service_unavailable",
+                    RawHttpListener::Replying(HttpResponse("503 Service Unavailable", "", "busy")),
+                    "http://{address}/", DownloadFailure::Transient, "busy", 503},
+        FailureCase{"too_many_requests",
+                    RawHttpListener::Replying(HttpResponse("429 Too Many Requests",
+                                                           "Retry-After: 7\r\n", "slow")),
+                    "http://{address}/", DownloadFailure::Transient, "slow", 429,
+                    std::chrono::seconds(7)},
+        FailureCase{"not_found",
+                    RawHttpListener::Replying(HttpResponse("404 Not Found", "", "gone")),
+                    "http://{address}/", DownloadFailure::Final, "gone", 404},
         // The line break would reach the request line and the Referer line.
         FailureCase{"address_with_a_line_break",
                     RawHttpListener::Replying(HttpResponse("200 OK", "", "ok")),
-                    "http://{address}/a\r\nX-Injected: 1", ""}),
+                    "http://{address}/a\r\nX-Injected: 1", DownloadFailure::Final}),
     testing::CaseName());
+
+// A body still trickling in when the whole exchange's time is up is no page.
+TEST_F(PageFetcherTest, BodyTricklingPastTheTotalTimeOutFails) {
+    SetDefaultHttpTimeouts({std::chrono::seconds(5), std::chrono::seconds(1),
+                            std::chrono::seconds(1), std::chrono::milliseconds(1500)});
+    RawHttpListener trickling([](RawConnection& c) {
+        c.ReadRequest();
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
+        for (int i = 0; i < 100 && c.Send("x"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+
+    const PageDownload download = FetchPage(trickling.Url("/"));
+
+    EXPECT_EQ(download.body, "");
+    EXPECT_EQ(download.failure, DownloadFailure::Transient);
+}
 
 std::string Filler(std::size_t size) {
     std::string bytes(size, 'x');
@@ -477,7 +563,9 @@ TEST_F(PageFetcherTest, BodyPastTheBoundFailsWhole) {
     RawHttpListener over(RawHttpListener::Replying(HttpResponse("200 OK", "", atBound + "y")));
 
     EXPECT_TRUE(PageFetcher(full.Url("/")) == atBound);
-    EXPECT_EQ(PageFetcher(over.Url("/")), "");
+    const PageDownload download = FetchPage(over.Url("/"));
+    EXPECT_EQ(download.body, "");
+    EXPECT_EQ(download.failure, DownloadFailure::Final);
 }
 
 // The program's close makes a download that waits on a silent server return at

@@ -54,17 +54,23 @@ std::string RawConnection::ReadSome() {
     return bytes;
 }
 
-void RawConnection::Send(std::string_view bytes) {
+bool RawConnection::Send(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent <= 0) return;
+        if (sent <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
+    return true;
 }
 
 void RawConnection::WaitForClose() {
     while (Receive())
         buffered_.clear();
+}
+
+void RawConnection::ResetOnClose() {
+    const linger abort{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
 }
 
 RawHttpListener::RawHttpListener(Handler handler) : handler_(std::move(handler)) {

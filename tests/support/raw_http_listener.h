@@ -30,9 +30,12 @@ public:
     // The first bytes the client sends, whatever they are, recorded as a request;
     // empty when it closed.
     std::string ReadSome();
-    void Send(std::string_view bytes);
+    // False once the client is gone.
+    bool Send(std::string_view bytes);
     // Returns once the client has closed its side or the listener stops.
     void WaitForClose();
+    // The connection ends with a reset instead of an orderly close.
+    void ResetOnClose();
 
 private:
     bool Receive();

@@ -1,0 +1,40 @@
+#include "harvest/progress_text.h"
+
+#include "platform/gbk.h"
+
+namespace lodexa {
+namespace {
+
+Text WaitText(const RetryWait& wait) {
+    const RetryDecision& decision = wait.decision;
+    Text why;
+    if (decision.failure == DownloadFailure::Unreachable) {
+        why = Gbk(u"网站无法连接");
+    } else if (decision.status >= 400) {
+        why = Gbk(u"网站暂时无法响应（HTTP ") + DecimalText(decision.status) + Gbk(u"）");
+    } else {
+        why = Gbk(u"网页下载中断");
+    }
+    return why + Gbk(u"，") + DecimalText(wait.secondsLeft) + Gbk(u"秒后第") +
+           DecimalText(decision.nextTry) + Gbk(u"次重试");
+}
+
+void Join(Text& text, const Text& piece) {
+    if (!text.empty()) text += Gbk(u"；");
+    text += piece;
+}
+
+}  // namespace
+
+Text ProgressText(const HarvestProgress& progress) {
+    Text text;
+    if (progress.waiting) Join(text, WaitText(*progress.waiting));
+    if (progress.completed) Join(text, Gbk(u"采集完成"));
+    if (progress.failedPages + progress.failedCompanies > 0) {
+        Join(text, Gbk(u"失败：") + DecimalText(progress.failedPages) + Gbk(u"页，") +
+                       DecimalText(progress.failedCompanies) + Gbk(u"家"));
+    }
+    return text;
+}
+
+}  // namespace lodexa

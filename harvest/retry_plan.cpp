@@ -1,0 +1,49 @@
+#include "harvest/retry_plan.h"
+
+#include <algorithm>
+
+namespace lodexa {
+namespace {
+
+// firstPause doubled for each earlier failure, never past the longest pause.
+std::chrono::milliseconds GrowingPause(const RetryPlan& plan, int failures) {
+    std::chrono::milliseconds pause = plan.firstPause;
+    for (int i = 1; i < failures && pause < plan.longestPause; ++i)
+        pause *= 2;
+    return std::min(pause, plan.longestPause);
+}
+
+}  // namespace
+
+RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan& plan) {
+    RetryDecision decision;
+    decision.failure = download.failure;
+    decision.status = download.status;
+    switch (download.failure) {
+        case DownloadFailure::None:
+            return decision;
+        case DownloadFailure::Final:
+            decision.action = RetryDecision::Action::GiveUp;
+            return decision;
+        case DownloadFailure::Unreachable:
+            ++failedTries_;
+            decision.pause = GrowingPause(plan, failedTries_);
+            break;
+        case DownloadFailure::Transient:
+            ++failedTries_;
+            if (++transientTries_ >= plan.tries) {
+                decision.action = RetryDecision::Action::GiveUp;
+                return decision;
+            }
+            decision.pause = download.retryAfter.count() > 0
+                                 ? std::min<std::chrono::milliseconds>(download.retryAfter,
+                                                                       plan.longestPause)
+                                 : GrowingPause(plan, transientTries_);
+            break;
+    }
+    decision.action = RetryDecision::Action::Retry;
+    decision.nextTry = failedTries_ + 1;
+    return decision;
+}
+
+}  // namespace lodexa
