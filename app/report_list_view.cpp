@@ -7,8 +7,21 @@
 
 namespace lodexa {
 
+namespace {
+
+// Appended rows reach the screen within this time.
+constexpr int kShowRowsAfterMs = 40;
+
+}  // namespace
+
 ReportListModel::ReportListModel(ReportList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list) {
+    : QAbstractTableModel(parent),
+      list_(list),
+      shownRows_(list.RowCount()),
+      showTimer_(new QTimer(this)) {
+    showTimer_->setSingleShot(true);
+    showTimer_->setInterval(kShowRowsAfterMs);
+    connect(showTimer_, &QTimer::timeout, this, [this] { ShowAppendedRows(); });
     list_.SetListener(this);
 }
 
@@ -17,7 +30,7 @@ ReportListModel::~ReportListModel() {
 }
 
 int ReportListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : list_.RowCount();
+    return parent.isValid() ? 0 : shownRows_;
 }
 
 int ReportListModel::columnCount(const QModelIndex& parent) const {
@@ -36,15 +49,25 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
-void ReportListModel::RowAboutToBeAppended(int row) {
-    beginInsertRows({}, row, row);
-}
+void ReportListModel::RowAboutToBeAppended(int) {}
 
 void ReportListModel::RowAppended() {
-    endInsertRows();
+    if (!showTimer_->isActive()) showTimer_->start();
+}
+
+void ReportListModel::ShowAppendedRows() {
+    showTimer_->stop();
+    if (list_.RowCount() > shownRows_) {
+        beginInsertRows({}, shownRows_, list_.RowCount() - 1);
+        shownRows_ = list_.RowCount();
+        endInsertRows();
+    }
+    if (waitingSelection_ && onSelectionChanged) onSelectionChanged(*waitingSelection_);
+    waitingSelection_.reset();
 }
 
 void ReportListModel::CellChanged(int row, int column) {
+    if (row >= shownRows_) return;
     const QModelIndex cell = index(row, column);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
@@ -54,10 +77,18 @@ void ReportListModel::AllRowsAboutToBeDeleted() {
 }
 
 void ReportListModel::AllRowsDeleted() {
+    showTimer_->stop();
+    shownRows_ = 0;
+    waitingSelection_.reset();
     endResetModel();
 }
 
 void ReportListModel::SelectionChanged(int, int current) {
+    if (current >= shownRows_) {
+        waitingSelection_ = current;
+        return;
+    }
+    waitingSelection_.reset();
     if (onSelectionChanged) onSelectionChanged(current);
 }
 

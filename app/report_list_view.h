@@ -4,11 +4,16 @@
 
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <QTimer>
+#include <optional>
 
 #include "platform/report_list.h"
 
 namespace lodexa {
 
+// Rows appended to the list reach the view together, a few dozen times a
+// second at most, however fast a walk appends them: a view told of every row
+// would repaint for each.
 class ReportListModel : public QAbstractTableModel, public ReportListListener {
 public:
     ReportListModel(ReportList& list, QObject* parent);
@@ -28,8 +33,16 @@ public:
 
     std::function<void(int current)> onSelectionChanged;
 
+    // Tells the view of the rows appended since it last heard.
+    void ShowAppendedRows();
+
 private:
     ReportList& list_;
+    // The rows the view knows of; the list's later rows wait for the timer.
+    int shownRows_ = 0;
+    // The list's selection, held back while it lies among the waiting rows.
+    std::optional<int> waitingSelection_;
+    QTimer* showTimer_;
 };
 
 class ReportListView : public QTableView {

@@ -3,6 +3,8 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <mutex>
 #include <unordered_map>
@@ -10,11 +12,19 @@
 namespace lodexa {
 namespace {
 
-// Bounds for one search: far above what the harvest patterns need on a page of
-// several megabytes, low enough that a pattern that backtracks without end
-// gives up within a fraction of a second.
-constexpr std::uint32_t kMatchLimit = 10'000'000;
+// Bounds for one start position: thousands of times what the harvest patterns
+// need at a listing or a company block, low enough that a start position where
+// a pattern backtracks without end is given up within milliseconds.
+constexpr std::uint32_t kMatchLimit = 1'000'000;
 constexpr std::uint32_t kDepthLimit = 1'000'000;
+// Matching one subject stops after this time, keeping the matches found by then.
+constexpr std::chrono::milliseconds kTimeBudget(1000);
+// A search looks for the start of its next match within a window of the
+// subject, so that the time budget is looked at between windows; a window
+// whose search is slow makes the next ones smaller.
+constexpr std::size_t kFirstWindow = 65536;
+constexpr std::size_t kSmallestWindow = 256;
+constexpr std::chrono::milliseconds kSlowWindow(20);
 constexpr std::size_t kJitStackStart = 32 * 1024;
 constexpr std::size_t kJitStackMax = 1024 * 1024;
 // The harvesters use two fixed patterns; a few more leave room for other callers.
@@ -40,8 +50,8 @@ private:
 std::uint32_t CompileOptions(const RegexEngine& engine) {
     // UTF mode folds letters beyond ASCII too; without UCP, "\s" keeps to its six
     // ASCII spaces and never takes U+3000, the full-width space of Chinese pages.
-    std::uint32_t options =
-        PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
+    std::uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY |
+                            PCRE2_NEVER_BACKSLASH_C | PCRE2_USE_OFFSET_LIMIT;
     if (engine.IgnoreCase()) options |= PCRE2_CASELESS;
     if (engine.Multiline()) options |= PCRE2_MULTILINE;
     return options;
@@ -122,6 +132,90 @@ bool IsPairAt(std::u16string_view text, std::size_t at) {
            text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
 }
 
+// The position after `at`, over a whole surrogate pair.
+std::size_t NextPosition(std::u16string_view text, std::size_t at) {
+    return at + (IsPairAt(text, at) ? 2 : 1);
+}
+
+bool IsLimit(int rc) {
+    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
+           rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT;
+}
+
+// Finds matches one after another within the time budget. A start position
+// that runs into a limit is passed over; the matches before and after it stand.
+class BoundedSearch {
+public:
+    using Clock = std::chrono::steady_clock;
+    enum class Found { Match, None, Failed };
+
+    BoundedSearch(const pcre2_code* code, std::u16string_view subject, pcre2_match_data* data,
+                  pcre2_match_context* context)
+        : code_(code),
+          subject_(subject),
+          units_(reinterpret_cast<PCRE2_SPTR>(subject.data())),
+          data_(data),
+          context_(context),
+          deadline_(Clock::now() + kTimeBudget) {}
+
+    // The pairs of the ovector the last match set.
+    int Pairs() const { return pairs_; }
+
+    // The first match that starts at `start` or later; None as well once the
+    // time is up.
+    Found Next(std::size_t start) {
+        while (start <= subject_.size()) {
+            if (Clock::now() >= deadline_) return Found::None;
+            const std::size_t last = std::min(subject_.size(), start + window_);
+            pcre2_set_offset_limit(context_, last);
+            const Clock::time_point began = Clock::now();
+            const int rc = Match(start, 0);
+            if (Clock::now() - began > kSlowWindow) {
+                window_ = std::max(window_ / 8, kSmallestWindow);
+            }
+            if (rc >= 0) return Found::Match;
+            if (IsLimit(rc)) {
+                const Found found = EachStartAlone(start, last);
+                if (found != Found::None) return found;
+            } else if (rc != PCRE2_ERROR_NOMATCH) {
+                return Found::Failed;
+            }
+            if (last == subject_.size()) break;
+            start = NextPosition(subject_, last);
+        }
+        return Found::None;
+    }
+
+private:
+    // The engine's result; a match also leaves its number of set pairs in `pairs_`.
+    int Match(std::size_t start, std::uint32_t options) {
+        const int rc = pcre2_match(code_, units_, subject_.size(), start, options, data_, context_);
+        if (rc >= 0) pairs_ = rc;
+        return rc;
+    }
+
+    // Some start position from `first` to `last` ran into a limit: tries each
+    // one by itself and passes over those that do.
+    Found EachStartAlone(std::size_t first, std::size_t last) {
+        for (std::size_t at = first; at <= last; at = NextPosition(subject_, at)) {
+            if (Clock::now() >= deadline_) return Found::None;
+            const int rc = Match(at, PCRE2_ANCHORED);
+            if (rc >= 0) return Found::Match;
+            if (rc != PCRE2_ERROR_NOMATCH && !IsLimit(rc)) return Found::Failed;
+        }
+        return Found::None;
+    }
+
+    const pcre2_code* code_;
+    std::u16string_view subject_;
+    PCRE2_SPTR units_;
+    pcre2_match_data* data_;
+    pcre2_match_context* context_;
+    Clock::time_point deadline_;
+    std::size_t window_ = kFirstWindow;
+    int pairs_ = 0;
+};
+
 // Runs the engine's pattern over `subject`. Each match appends 2 * (groups + 1)
 // spans: start and end of the match, then of each group (PCRE2_UNSET when it
 // took no part). False when there is no collection to give.
@@ -139,23 +233,19 @@ bool FindAll(const RegexEngine& engine, std::u16string_view subject, int& groups
     groups = compiled->groups();
     const std::size_t slots = 2 * (static_cast<std::size_t>(groups) + 1);
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-    const auto* units = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    BoundedSearch search(compiled->code(), subject, data.get(), settings.context());
     std::size_t start = 0;
     while (start <= subject.size()) {
-        int rc = pcre2_match(compiled->code(), units, subject.size(), start, 0, data.get(),
-                             settings.context());
-        if (rc == PCRE2_ERROR_NOMATCH) break;
-        if (rc < 0) return false;
+        const BoundedSearch::Found found = search.Next(start);
+        if (found == BoundedSearch::Found::Failed) return false;
+        if (found == BoundedSearch::Found::None) break;
         for (std::size_t slot = 0; slot < slots; ++slot) {
-            spans.push_back(slot < 2 * static_cast<std::size_t>(rc) ? ovector[slot] : PCRE2_UNSET);
+            spans.push_back(slot < 2 * static_cast<std::size_t>(search.Pairs()) ? ovector[slot]
+                                                                                : PCRE2_UNSET);
         }
         if (!engine.Global()) break;
-        std::size_t end = ovector[1];
-        if (end > ovector[0]) {
-            start = end;
-        } else {
-            start = end + (IsPairAt(subject, end) ? 2 : 1);
-        }
+        const std::size_t end = ovector[1];
+        start = end > ovector[0] ? end : NextPosition(subject, end);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,13 +161,23 @@ TEST_F(MainWindowTest, ListsHaveTheirColumns) {
     EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
+// Rows appended in a burst reach the view together, with the selection that
+// falls among them.
 TEST_F(MainWindowTest, ListViewShowsTheRowsAndSelectionOfItsList) {
     auto* view = Control<QTableView>(u"超级列表框2");
+    int insertions = 0;
+    QObject::connect(view->model(), &QAbstractItemModel::rowsInserted, view, [&] { ++insertions; });
     Fill(window.CompanyList(), Gbk(u"甲公司"));
     Fill(window.CompanyList(), Gbk(u"乙公司"));
-    EXPECT_EQ(view->model()->rowCount(), 2);
-    EXPECT_EQ(view->model()->index(1, 0).data().toString(), Q(u"乙公司"));
     window.CompanyList().SelectRow(1);
+    EXPECT_EQ(view->model()->rowCount(), 0) << "not yet";
+    QElapsedTimer clock;
+    clock.start();
+    while (view->model()->rowCount() < 2 && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(view->model()->index(1, 0).data().toString(), Q(u"乙公司"));
     EXPECT_EQ(view->selectionModel()->selectedRows().value(0).row(), 1);
     view->selectRow(0);
     EXPECT_EQ(window.CompanyList().SelectedRow(), 0) << "the user's selection reaches the list";

@@ -12,6 +12,7 @@
 #include "net/page_fetcher.h"
 #include "platform/gbk.h"
 #include "tests/support/demo_directory.h"
+#include "tests/support/hostile_page.h"
 #include "tests/support/local_http_server.h"
 
 namespace lodexa {
@@ -312,6 +313,18 @@ TEST_F(HarvestTest, AfterClearingTheWalkStartsAgainAtRowZero) {
     Detail();
     EXPECT_EQ(workList.SelectedRow(), 1);
     EXPECT_EQ(companyList.RowCount(), 1) << "nothing counts as a duplicate any more";
+}
+
+// Matching a page is bounded: a page that keeps the pattern backtracking for
+// longer than the bound still gives the company matched before it.
+TEST(HostilePageTest, BoundedMatchingKeepsTheCompanyFoundBeforeTheBound) {
+    const std::string page = testing::HostileCompanyPage(10 << 20);
+    PageDownload download;
+    download.body = page;
+    const CompanyPage read = ReadCompanyPage([&](const Text&) { return download; }, "x");
+    ASSERT_EQ(read.companies.size(), 1U);
+    EXPECT_EQ(read.companies[0][0], Gbk(u"杭州瑞康医疗器械有限公司"));
+    EXPECT_EQ(read.companies[0][5], "sales@ruikang.test");
 }
 
 // A page may hold company blocks twice: a block is skipped when the row's

@@ -54,11 +54,21 @@ TEST(RegexEngineTest, InvalidPatternGivesNoCollection) {
     EXPECT_FALSE(Engine(u"(a").Replace(u"a", u"b").has_value());
 }
 
-// Patterns that backtrack without end stop at the engine's limits.
-TEST(RegexEngineTest, RunawaySearchGivesNoCollection) {
-    EXPECT_EQ(Engine(u"(a+)+[bc]").Execute(std::u16string(40, u'a')), nullptr);
-    EXPECT_EQ(Engine(u"(?:(a)|b)*c").Execute(std::u16string(2'000'000, u'a')), nullptr);
-    EXPECT_NE(Engine(u"(a+)+[bc]").Execute(std::u16string(40, u'a') + u"b"), nullptr);
+// A start position where the pattern backtracks without end is passed over
+// at the engine's limit; the matches before and after it stand, and a subject
+// that would take longer than the time budget gives what was found by then.
+TEST(RegexEngineTest, RunawayStartsArePassedOverAndTheRestIsKept) {
+    const auto around =
+        Engine(u"x[bc]|(a+)+[bc]").Execute(u"xb" + std::u16string(40, u'a') + u"dxc");
+    ASSERT_NE(around, nullptr);
+    ASSERT_EQ(around->Count(), 2);
+    EXPECT_EQ(around->Item(0)->Value(), u"xb");
+    EXPECT_EQ(around->Item(1)->Value(), u"xc");
+
+    const auto endless = Engine(u"(?:(a)|b)*c").Execute(std::u16string(2'000'000, u'a'));
+    ASSERT_NE(endless, nullptr);
+    EXPECT_EQ(endless->Count(), 0);
+    EXPECT_EQ(Engine(u"(a+)+[bc]").Execute(std::u16string(40, u'a') + u"b")->Count(), 1);
 }
 
 // One compiled form serves a pattern with given options; other options get their own.
