@@ -9,8 +9,10 @@ namespace lodexa {
 
 namespace {
 
-// Appended rows reach the screen within this time.
+// Appended rows reach the screen within this time, or, when they land below
+// the visible rows, the scroll bar does within the longer one.
 constexpr int kShowRowsAfterMs = 40;
+constexpr int kShowRowsBelowAfterMs = 400;
 
 }  // namespace
 
@@ -20,7 +22,6 @@ ReportListModel::ReportListModel(ReportList& list, QObject* parent)
       shownRows_(list.RowCount()),
       showTimer_(new QTimer(this)) {
     showTimer_->setSingleShot(true);
-    showTimer_->setInterval(kShowRowsAfterMs);
     connect(showTimer_, &QTimer::timeout, this, [this] { ShowAppendedRows(); });
     list_.SetListener(this);
 }
@@ -52,7 +53,9 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
 void ReportListModel::RowAboutToBeAppended(int) {}
 
 void ReportListModel::RowAppended() {
-    if (!showTimer_->isActive()) showTimer_->start();
+    if (showTimer_->isActive()) return;
+    const bool shows = !wouldShowRow || wouldShowRow(shownRows_);
+    showTimer_->start(shows ? kShowRowsAfterMs : kShowRowsBelowAfterMs);
 }
 
 void ReportListModel::ShowAppendedRows() {
@@ -124,6 +127,11 @@ ReportListView::ReportListView(ReportList& list, const std::vector<int>& columnW
     setPalette(colours);
 
     model_->onSelectionChanged = [this](int row) { ShowSelection(row); };
+    model_->wouldShowRow = [this](int row) {
+        if (!isVisible()) return false;
+        const int lastShown = rowAt(viewport()->height() - 1);
+        return lastShown == -1 || row <= lastShown;
+    };
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid() && current.row() != list_.SelectedRow()) {

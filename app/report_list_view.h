@@ -13,7 +13,8 @@ namespace lodexa {
 
 // Rows appended to the list reach the view together, a few dozen times a
 // second at most, however fast a walk appends them: a view told of every row
-// would repaint for each.
+// would repaint for each. Rows that land below the visible part of the view
+// move only its scroll bar and wait longer.
 class ReportListModel : public QAbstractTableModel, public ReportListListener {
 public:
     ReportListModel(ReportList& list, QObject* parent);
@@ -32,6 +33,8 @@ public:
     void SelectionChanged(int previous, int current) override;
 
     std::function<void(int current)> onSelectionChanged;
+    // True when the view would show `row` without scrolling.
+    std::function<bool(int row)> wouldShowRow;
 
     // Tells the view of the rows appended since it last heard.
     void ShowAppendedRows();

@@ -8,7 +8,9 @@ namespace lodexa {
 
 namespace {
 constexpr int kPartWidth = 150;
-}
+// A text set reaches the screen within this time.
+constexpr int kShowTextsAfterMs = 40;
+}  // namespace
 
 StatusBar::StatusBar(StatusTexts& texts, QWidget* parent) : QFrame(parent), texts_(texts) {
     for (int part = 0; part < static_cast<int>(parts_.size()); ++part) {
@@ -19,8 +21,19 @@ StatusBar::StatusBar(StatusTexts& texts, QWidget* parent) : QFrame(parent), text
         label->setGeometry(part * kPartWidth, 0, kPartWidth, 20);
         parts_[part] = label;
     }
-    texts_.SetListener(
-        [this](int part) { parts_[part]->setText(ToQString(texts_.StatusText(part))); });
+    showTimer_.setSingleShot(true);
+    showTimer_.setInterval(kShowTextsAfterMs);
+    connect(&showTimer_, &QTimer::timeout, this, [this] { ShowTexts(); });
+    texts_.SetListener([this](int) {
+        if (!showTimer_.isActive()) showTimer_.start();
+    });
+}
+
+void StatusBar::ShowTexts() {
+    for (int part = 0; part < static_cast<int>(parts_.size()); ++part) {
+        const QString text = ToQString(texts_.StatusText(part));
+        if (parts_[part]->text() != text) parts_[part]->setText(text);
+    }
 }
 
 StatusBar::~StatusBar() {

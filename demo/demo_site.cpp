@@ -123,7 +123,7 @@ void DemoSite::Route() {
 void DemoSite::AnswerSearch(const httplib::Request& request, httplib::Response& response) const {
     const std::string keyword = request.get_param_value("terms");
     const std::string host = SiteHost(request);
-    const std::vector<int> ids = directory_.Search(keyword);
+    const std::vector<int>& ids = *Listings(keyword);
 
     SearchPageContent content;
     content.host = host;
@@ -139,6 +139,19 @@ void DemoSite::AnswerSearch(const httplib::Request& request, httplib::Response& 
         }
     }
     SendPage(response, RenderSearchPage(content));
+}
+
+std::shared_ptr<const std::vector<int>> DemoSite::Listings(const std::string& keyword) const {
+    constexpr std::size_t kKeptKeywords = 16;
+    {
+        std::lock_guard lock(listingsMutex_);
+        if (const auto kept = listings_.find(keyword); kept != listings_.end()) return kept->second;
+    }
+    auto ids = std::make_shared<const std::vector<int>>(directory_.Search(keyword));
+    std::lock_guard lock(listingsMutex_);
+    if (listings_.size() >= kKeptKeywords) listings_.clear();
+    listings_.emplace(keyword, ids);
+    return ids;
 }
 
 void DemoSite::AnswerCompany(const httplib::Request& request, httplib::Response& response) const {

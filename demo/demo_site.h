@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,9 @@ private:
     void AnswerCompany(const httplib::Request& request, httplib::Response& response) const;
     // Answers 503 while an outage lasts; true when it did.
     bool AnswerDuringOutage(const httplib::Request& request, httplib::Response& response);
+    // The listings of `keyword`, searched once and then kept: a result page is
+    // asked for page after page, and a big directory is slow to search.
+    std::shared_ptr<const std::vector<int>> Listings(const std::string& keyword) const;
     // Sends `body`, or half of it and no more when this answer is to break off.
     void SendPage(httplib::Response& response, std::string body) const;
 
@@ -81,6 +85,8 @@ private:
     mutable std::mutex logMutex_;
     std::vector<std::string> requestLog_;
     mutable std::atomic<long long> answers_{0};
+    mutable std::mutex listingsMutex_;
+    mutable std::map<std::string, std::shared_ptr<const std::vector<int>>> listings_;
     std::mutex outageMutex_;
     long long resultPagesServed_ = 0;
     std::optional<std::chrono::steady_clock::time_point> outageEnds_;

@@ -145,12 +145,12 @@ TEST_F(SmallDirectoryTest, HarvestCompletesByItselfAndLeavesTheSiteInPeace) {
     EXPECT_FALSE(window->findChild<QTimer*>(Q(u"时钟1"))->isActive());
     EXPECT_EQ(window->Status().StatusText(0),
               Gbk(u"搜索结果：") + DecimalText(window->WorkList().RowCount()) + Gbk(u"条"));
-    EXPECT_EQ(window->findChild<StatusBar*>(Q(u"状态条1"))->PartText(2),
-              ToQString(window->Status().StatusText(2)));
 
     const std::size_t requests = demo.Site().Requests().size();
     RunUntil([] { return false; }, 300);
     EXPECT_EQ(demo.Site().Requests().size(), requests);
+    EXPECT_EQ(window->findChild<StatusBar*>(Q(u"状态条1"))->PartText(2),
+              ToQString(window->Status().StatusText(2)));
 }
 
 TEST_F(SmallDirectoryTest, EditedKeywordStartsAtPageOne) {
@@ -169,8 +169,9 @@ TEST_F(SmallDirectoryTest, EditedKeywordStartsAtPageOne) {
     ASSERT_FALSE(pages.empty());
     for (std::size_t i = 0; i < pages.size(); ++i)
         EXPECT_EQ(pages[i], static_cast<int>(i) + 1);
-    EXPECT_EQ(window->findChild<StatusBar*>(Q(u"状态条1"))->PartText(0),
-              ToQString(window->Status().StatusText(0)));
+    auto* bar = window->findChild<StatusBar*>(Q(u"状态条1"));
+    EXPECT_TRUE(RunUntil(
+        [&] { return bar->PartText(0) == ToQString(window->Status().StatusText(0)); }, 5000));
 }
 
 class TinyDirectoryTest : public HarvestWindowTest {

@@ -215,6 +215,10 @@ TEST_F(MainWindowTest, StatusBarShowsItsTwoTexts) {
     window.Status().SetStatusText(0, Gbk(u"搜索结果：20条"));
     window.Status().SetStatusText(1, Gbk(u"名录搜索结果：3条"));
     auto* bar = Control<StatusBar>(u"状态条1");
+    QElapsedTimer clock;
+    clock.start();
+    while (bar->PartText(1).isEmpty() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(bar->PartText(0), Q(u"搜索结果：20条"));
     EXPECT_EQ(bar->PartText(1), Q(u"名录搜索结果：3条"));
 }

@@ -1,0 +1,127 @@
+// A 10 MB company page that keeps the company-page pattern backtracking, met
+// by the window's company walk: how long the step takes, whether the valid
+// company on the page is kept, and how late a 50 ms timer of the window runs
+// meanwhile. The site is a small server of the benchmark's own that lists the
+// one company and serves the page.
+//
+//   hostile_page_bench [REPEATS] [ROUNDS]
+//
+// REPEATS (16 or 20) shapes the page: see tests/support/hostile_page.h.
+
+#include <httplib.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "app/main_window.h"
+#include "platform/gbk.h"
+#include "platform/http_client.h"
+#include "platform/user_dialogs.h"
+#include "tests/support/hostile_page.h"
+
+namespace lodexa {
+namespace {
+
+class SilentDialogs : public UserDialogs {
+public:
+    MessageAnswer ShowMessage(const MessageRequest&) override { return MessageAnswer::Yes; }
+    std::optional<std::string> AskSaveFile(const SaveFileRequest&) override { return {}; }
+};
+
+struct Round {
+    double seconds = 0;
+    double latestTickMs = 0;
+    bool kept = false;
+};
+
+Round HarvestTheHostilePage(const Text& host) {
+    AllowDownloads();
+    SilentDialogs dialogs;
+    StartupEnvironment environment;
+    environment.guardPort = 0;
+    environment.directoryHost = host;
+    MainWindow window(dialogs, environment);
+    window.OnCreated();
+    auto* search = window.findChild<QPushButton*>(QStringLiteral("按钮2"));
+
+    Round round;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+        round.latestTickMs =
+            std::max(round.latestTickMs, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - 50);
+        sinceTick.start();
+        if (!search->isHidden()) loop.quit();
+    });
+    clock.start();
+    sinceTick.start();
+    ticker.start(50);
+    search->click();
+    loop.exec();
+    round.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    round.kept = window.CompanyList().RowCount() == 1 &&
+                 window.CompanyList().GetCellText(0, 0) == Gbk(u"杭州瑞康医疗器械有限公司");
+    return round;
+}
+
+}  // namespace
+}  // namespace lodexa
+
+int main(int argc, char** argv) {
+    using namespace lodexa;
+    QApplication application(argc, argv);
+    const int repeats = argc > 1 ? std::atoi(argv[1]) : 16;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+
+    const std::string page = testing::HostileCompanyPage(10 << 20, repeats);
+    httplib::Server server;
+    int port = 0;
+    server.Get("/search/index.php", [&](const httplib::Request& request,
+                                        httplib::Response& response) {
+        std::string body;
+        if (request.get_param_value("p") == "1") {
+            body = "<div class=\"sup-name\"><a href=\"http://127.0.0.1:" + std::to_string(port) +
+                   "/company/1.html\" target=\"_blank\" title=\"瑞康医疗器械\">";
+        }
+        response.set_content(body, "text/html; charset=utf-8");
+    });
+    server.Get("/company/1.html", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(page, "text/html; charset=utf-8");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::yield();
+
+    std::printf("a %.1f MB company page, %d repeats a line, %d rounds\n",
+                static_cast<double>(page.size()) / 1e6, repeats, rounds);
+    std::vector<double> seconds;
+    std::vector<double> latest;
+    bool kept = true;
+    for (int i = 0; i < rounds; ++i) {
+        const Round round = HarvestTheHostilePage("127.0.0.1:" + std::to_string(port));
+        seconds.push_back(round.seconds);
+        latest.push_back(round.latestTickMs);
+        kept = kept && round.kept;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::sort(latest.begin(), latest.end());
+    std::printf(
+        "whole harvest: median %.2f s; 50 ms timer late by at most %.1f ms (median of "
+        "rounds), %.1f ms (worst); valid company kept: %s\n",
+        seconds[seconds.size() / 2], latest[latest.size() / 2], latest.back(), kept ? "yes" : "no");
+    server.stop();
+    serving.join();
+    return kept ? EXIT_SUCCESS : EXIT_FAILURE;
+}
