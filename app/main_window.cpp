@@ -17,6 +17,7 @@
 #include "app/step_walker.h"
 #include "export/spreadsheet_export.h"
 #include "export/text_export.h"
+#include "export/workbook_export.h"
 #include "harvest/detail_harvester.h"
 #include "harvest/search_harvester.h"
 #include "platform/gbk.h"
@@ -176,6 +177,8 @@ void MainWindow::BindEvents() {
             [this] { BetweenSteps([this] { TextExport(); }); });
     connect(menu_->addAction(Q(u"导出名录到Excel表")), &QAction::triggered, this,
             [this] { BetweenSteps([this] { SpreadsheetExport(); }); });
+    connect(menu_->addAction(Q(u"导出名录到Excel表(xlsx)")), &QAction::triggered, this,
+            [this] { BetweenSteps([this] { WorkbookExport(); }); });
     connect(menu_->addAction(Q(u"关于作者")), &QAction::triggered, this,
             [this] { OnAboutSelected(); });
 }
@@ -239,6 +242,11 @@ void MainWindow::TextExport() {
 void MainWindow::SpreadsheetExport() {
     menuSource_ = 2;
     SaveListAsXls(companyList_, saveDialog_, dialogs_);
+}
+
+void MainWindow::WorkbookExport() {
+    menuSource_ = 2;
+    SaveListAsXlsx(companyList_, saveDialog_, dialogs_);
 }
 
 void MainWindow::OnAboutSelected() {

@@ -74,6 +74,8 @@ public:
     void OnClearSelected();
     void TextExport();
     void SpreadsheetExport();
+    // "导出名录到Excel表(xlsx)": the company list as an .xlsx workbook.
+    void WorkbookExport();
     void OnAboutSelected();
     bool OnCanClose();
     void OnLinkPressed();

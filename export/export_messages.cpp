@@ -1,6 +1,5 @@
 #include "export/export_messages.h"
 
-#include "export/spreadsheet_export.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
 
@@ -22,10 +21,10 @@ void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error
                          .buttons = MessageButtons::Ok});
 }
 
-void ReportCompaniesLeftOut(UserDialogs& dialogs, int leftOut) {
-    Text most = DecimalText(kMaxSpreadsheetItems);
-    dialogs.ShowMessage({.text = Gbk(u"Excel 表最多容纳 ") + most + Gbk(u" 条公司：已保存前 ") +
-                                 most + Gbk(u" 条，其余 ") + DecimalText(leftOut) +
+void ReportCompaniesLeftOut(UserDialogs& dialogs, int most, int leftOut) {
+    Text count = DecimalText(most);
+    dialogs.ShowMessage({.text = Gbk(u"Excel 表最多容纳 ") + count + Gbk(u" 条公司：已保存前 ") +
+                                 count + Gbk(u" 条，其余 ") + DecimalText(leftOut) +
                                  Gbk(u" 条未保存。\r\n全部名录请用“导出名录到TXT文档”导出。"),
                          .title = Gbk(u"导出名录"),
                          .icon = MessageIcon::None,

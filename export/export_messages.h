@@ -11,9 +11,9 @@ namespace lodexa {
 // The file at `path` (a local path) was not saved, and why.
 void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error_code error);
 
-// The .xls file holds only the first companies of the list, as many as the
-// format can number; `leftOut` more were not saved.
-void ReportCompaniesLeftOut(UserDialogs& dialogs, int leftOut);
+// The spreadsheet holds only the first `most` companies of the list, as many
+// as its format can number; `leftOut` more were not saved.
+void ReportCompaniesLeftOut(UserDialogs& dialogs, int most, int leftOut);
 
 // Another export is still running, so this one did not start.
 void ReportExportRunning(UserDialogs& dialogs);

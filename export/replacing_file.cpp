@@ -45,6 +45,8 @@ public:
 
     bool Failed() const override { return static_cast<bool>(error_); }
 
+    const std::string& PartPath() const override { return temp_; }
+
     std::error_code Commit() override {
         if (!Failed()) Flush(true);
         if (!Failed() && ::fsync(fd_) != 0) error_ = LastError();

@@ -49,7 +49,7 @@ void SaveListAsXls(const ReportList& list, SaveDialog& dialog, UserDialogs& dial
     if (std::error_code error = writer.Save(*path)) {
         ReportSaveFailure(dialogs, *path, error);
     } else if (list.RowCount() > copied && copied == kMaxSpreadsheetItems) {
-        ReportCompaniesLeftOut(dialogs, list.RowCount() - copied);
+        ReportCompaniesLeftOut(dialogs, kMaxSpreadsheetItems, list.RowCount() - copied);
     }
 }
 

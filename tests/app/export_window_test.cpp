@@ -1,4 +1,4 @@
-// The two export commands as the user reaches them: the company list's
+// The export commands as the user reaches them: the company list's
 // context menu on the real window, the save dialog answered by the test.
 
 #include <gtest/gtest.h>
@@ -51,11 +51,12 @@ protected:
     MainWindow window;
 };
 
-TEST_F(ExportWindowTest, BothCommandsWriteTheCompanyList) {
+TEST_F(ExportWindowTest, EachCommandWritesTheCompanyList) {
     testing::AppendItem(window.CompanyList(), {Gbk(u"杭州公司"), "", "0571"});
     testing::AppendItem(window.WorkList(), {"not exported"});
     std::string text = folder.File("list.txt");
     std::string sheet = folder.File("list.xls");
+    std::string workbook = folder.File("list.xlsx");
 
     dialogs.SetNextFileName(text);
     Choose(u"导出名录到TXT文档");
@@ -66,9 +67,14 @@ TEST_F(ExportWindowTest, BothCommandsWriteTheCompanyList) {
     CellTable expected{testing::CompanyTitles(), {Gbk(u"杭州公司"), "", "0571", "", "", "", ""}};
     EXPECT_EQ(testing::BiffCells(ReadFile(sheet)), expected);
 
-    ASSERT_EQ(dialogs.saveRequests.size(), 2u);
+    dialogs.SetNextFileName(workbook);
+    Choose(u"导出名录到Excel表(xlsx)");
+    EXPECT_EQ(ReadFile(workbook).compare(0, 4, "PK\x03\x04"), 0) << "a zip archive";
+
+    ASSERT_EQ(dialogs.saveRequests.size(), 3u);
     EXPECT_EQ(dialogs.saveRequests[0].filter, Gbk(u"文本文档（*.txt）|*.txt"));
     EXPECT_EQ(dialogs.saveRequests[1].filter, Gbk(u"文本文档（*.xls）|*.xls"));
+    EXPECT_EQ(dialogs.saveRequests[2].filter, Gbk(u"Excel 工作簿（*.xlsx）|*.xlsx"));
     EXPECT_EQ(dialogs.saveRequests[1].fileName, text) << "the path confirmed last is offered";
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -106,7 +112,8 @@ TEST_P(ExportCommandTest, MissingFolderIsReportedByName) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ExportCommandTest,
                          ::testing::Values(CommandCase{"Text", u"导出名录到TXT文档"},
-                                           CommandCase{"Spreadsheet", u"导出名录到Excel表"}),
+                                           CommandCase{"Spreadsheet", u"导出名录到Excel表"},
+                                           CommandCase{"Workbook", u"导出名录到Excel表(xlsx)"}),
                          testing::CaseName());
 
 }  // namespace
