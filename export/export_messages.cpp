@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/gbk.h"
+#include "platform/system_reason.h"
 
 namespace lodexa {
 namespace {
@@ -15,7 +16,7 @@ Text FromLocal(const std::string& utf8) {
 
 void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error_code error) {
     dialogs.ShowMessage({.text = Gbk(u"名录未能保存到文件：\r\n") + FromLocal(path) +
-                                 Gbk(u"\r\n原因：") + FromLocal(error.message()),
+                                 Gbk(u"\r\n原因：") + FromLocal(ChineseReason(error)),
                          .title = Gbk(u"导出失败"),
                          .icon = MessageIcon::Stop,
                          .buttons = MessageButtons::Ok});

@@ -8,7 +8,8 @@
 
 namespace lodexa {
 
-// The file at `path` (a local path) was not saved, and why.
+// The file at `path` (a local path) was not saved, and why, in Chinese where
+// the system words it so.
 void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error_code error);
 
 // The spreadsheet holds only the first `most` companies of the list, as many

@@ -107,6 +107,7 @@ TEST_P(ExportCommandTest, MissingFolderIsReportedByName) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Stop);
     EXPECT_TRUE(TextContains(dialogs.messages[0].text, path));
+    EXPECT_TRUE(TextContains(dialogs.messages[0].text, Gbk(u"原因：没有那个文件或目录")));
     EXPECT_EQ(folder.EntryCount(), 0u);
 }
 

@@ -125,9 +125,7 @@ TEST_F(TextExportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(shown.icon, MessageIcon::Stop);
     EXPECT_EQ(shown.buttons, MessageButtons::Ok);
     EXPECT_TRUE(TextContains(shown.text, path));
-    std::string reason = std::make_error_code(std::errc::no_space_on_device).message();
-    EXPECT_TRUE(
-        TextContains(shown.text, FromUtf16(ToUtf16(reason, CodePage::Utf8), CodePage::Gbk)));
+    EXPECT_TRUE(TextContains(shown.text, Gbk(u"原因：设备上没有空间"))) << "the reason in Chinese";
 }
 
 }  // namespace
