@@ -7,8 +7,8 @@
 #include "export/event_pump.h"
 #include "export/export_guard.h"
 #include "export/export_messages.h"
+#include "platform/export_folder.h"
 #include "platform/gbk.h"
-#include "platform/program_folder.h"
 
 namespace lodexa {
 
@@ -42,7 +42,7 @@ void SaveListAsXls(const ReportList& list, SaveDialog& dialog, UserDialogs& dial
         return;
     }
     XlsWriter writer(openFile);
-    dialog.Configure(Gbk(u"文本文档（*.xls）|*.xls"), ProgramFolder(), "xls");
+    dialog.Configure(Gbk(u"文本文档（*.xls）|*.xls"), InitialExportFolder(), "xls");
     int copied = CopyListIntoWriter(list, writer);
     std::optional<std::string> path = dialog.Show();
     if (!path) return;

@@ -2,8 +2,8 @@
 
 #include "export/export_guard.h"
 #include "export/export_messages.h"
+#include "platform/export_folder.h"
 #include "platform/gbk.h"
-#include "platform/program_folder.h"
 
 namespace lodexa {
 
@@ -35,7 +35,7 @@ void SaveListAsText(const ReportList& list, SaveDialog& dialog, UserDialogs& dia
         ReportExportRunning(dialogs);
         return;
     }
-    dialog.Configure(Gbk(u"文本文档（*.txt）|*.txt"), ProgramFolder(), "txt");
+    dialog.Configure(Gbk(u"文本文档（*.txt）|*.txt"), InitialExportFolder(), "txt");
     Text text = ListAsText(list, columnCount.value_or(list.ColumnCount()),
                            separator.empty() ? Text("----") : separator);
     std::optional<std::string> path = dialog.Show();

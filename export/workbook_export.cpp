@@ -8,8 +8,8 @@
 #include "export/export_messages.h"
 #include "platform/codepage.h"
 #include "platform/events.h"
+#include "platform/export_folder.h"
 #include "platform/gbk.h"
-#include "platform/program_folder.h"
 
 namespace lodexa {
 namespace {
@@ -90,7 +90,7 @@ void SaveListAsXlsx(const ReportList& list, SaveDialog& dialog, UserDialogs& dia
         ReportExportRunning(dialogs);
         return;
     }
-    dialog.Configure(Gbk(u"Excel 工作簿（*.xlsx）|*.xlsx"), ProgramFolder(), "xlsx");
+    dialog.Configure(Gbk(u"Excel 工作簿（*.xlsx）|*.xlsx"), InitialExportFolder(), "xlsx");
     CellTable table = CopyListIntoTable(list, kMaxWorkbookItems);
     std::optional<std::string> path = dialog.Show();
     if (!path) return;
