@@ -5,10 +5,9 @@
 #include <string>
 
 #include "export/event_pump.h"
+#include "export/export_dialog.h"
 #include "export/export_guard.h"
 #include "export/export_messages.h"
-#include "platform/export_folder.h"
-#include "platform/gbk.h"
 
 namespace lodexa {
 
@@ -42,9 +41,9 @@ void SaveListAsXls(const ReportList& list, SaveDialog& dialog, UserDialogs& dial
         return;
     }
     XlsWriter writer(openFile);
-    dialog.Configure(Gbk(u"文本文档（*.xls）|*.xls"), InitialExportFolder(), "xls");
+    ConfigureExportDialog(dialog, ExportFormat::Xls);
     int copied = CopyListIntoWriter(list, writer);
-    std::optional<std::string> path = dialog.Show();
+    std::optional<std::string> path = AskExportPath(dialog, ExportFormat::Xls);
     if (!path) return;
     if (std::error_code error = writer.Save(*path)) {
         ReportSaveFailure(dialogs, *path, error);

@@ -1,9 +1,8 @@
 #include "export/text_export.h"
 
+#include "export/export_dialog.h"
 #include "export/export_guard.h"
 #include "export/export_messages.h"
-#include "platform/export_folder.h"
-#include "platform/gbk.h"
 
 namespace lodexa {
 
@@ -35,10 +34,10 @@ void SaveListAsText(const ReportList& list, SaveDialog& dialog, UserDialogs& dia
         ReportExportRunning(dialogs);
         return;
     }
-    dialog.Configure(Gbk(u"文本文档（*.txt）|*.txt"), InitialExportFolder(), "txt");
+    ConfigureExportDialog(dialog, ExportFormat::PlainText);
     Text text = ListAsText(list, columnCount.value_or(list.ColumnCount()),
                            separator.empty() ? Text("----") : separator);
-    std::optional<std::string> path = dialog.Show();
+    std::optional<std::string> path = AskExportPath(dialog, ExportFormat::PlainText);
     if (!path) return;
     if (std::error_code error = WriteWholeFile(*path, text, openFile)) {
         ReportSaveFailure(dialogs, *path, error);

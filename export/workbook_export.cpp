@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "export/event_pump.h"
+#include "export/export_dialog.h"
 #include "export/export_guard.h"
 #include "export/export_messages.h"
 #include "platform/codepage.h"
 #include "platform/events.h"
-#include "platform/export_folder.h"
 #include "platform/gbk.h"
 
 namespace lodexa {
@@ -90,9 +90,9 @@ void SaveListAsXlsx(const ReportList& list, SaveDialog& dialog, UserDialogs& dia
         ReportExportRunning(dialogs);
         return;
     }
-    dialog.Configure(Gbk(u"Excel 工作簿（*.xlsx）|*.xlsx"), InitialExportFolder(), "xlsx");
+    ConfigureExportDialog(dialog, ExportFormat::Xlsx);
     CellTable table = CopyListIntoTable(list, kMaxWorkbookItems);
-    std::optional<std::string> path = dialog.Show();
+    std::optional<std::string> path = AskExportPath(dialog, ExportFormat::Xlsx);
     if (!path) return;
     // The table is the export's own copy: the file is written beside the
     // window's thread, which goes on with the harvest meanwhile.

@@ -75,8 +75,35 @@ TEST_F(ExportWindowTest, EachCommandWritesTheCompanyList) {
     EXPECT_EQ(dialogs.saveRequests[0].filter, Gbk(u"文本文档（*.txt）|*.txt"));
     EXPECT_EQ(dialogs.saveRequests[1].filter, Gbk(u"文本文档（*.xls）|*.xls"));
     EXPECT_EQ(dialogs.saveRequests[2].filter, Gbk(u"Excel 工作簿（*.xlsx）|*.xlsx"));
-    EXPECT_EQ(dialogs.saveRequests[1].fileName, text) << "the path confirmed last is offered";
+    EXPECT_EQ(dialogs.saveRequests[1].fileName, sheet) << "the path confirmed last, as an .xls";
+    EXPECT_EQ(dialogs.saveRequests[2].fileName, workbook);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Enter in the dialog of the next export keeps the file of the last one: the
+// offered name takes the export's own extension.
+TEST_F(ExportWindowTest, EnterAfterAnotherExportWritesAFileOfItsOwn) {
+    testing::AppendItem(window.CompanyList(), {"A"});
+    std::string text = folder.File("leads.txt");
+    dialogs.SetNextFileName(text);
+    Choose(u"导出名录到TXT文档");
+    const std::string written = ReadFile(text);
+
+    dialogs.SetNextConfirmOffered();
+    Choose(u"导出名录到Excel表");
+    EXPECT_EQ(ReadFile(text), written);
+    EXPECT_EQ(testing::BiffCells(ReadFile(folder.File("leads.xls"))).size(), 2u);
+
+    dialogs.SetNextConfirmOffered();
+    Choose(u"导出名录到Excel表(xlsx)");
+    EXPECT_EQ(testing::BiffCells(ReadFile(folder.File("leads.xls"))).size(), 2u);
+    EXPECT_EQ(ReadFile(folder.File("leads.xlsx")).compare(0, 4, "PK\x03\x04"), 0);
+
+    dialogs.SetNextConfirmOffered();
+    Choose(u"导出名录到TXT文档");
+    EXPECT_EQ(dialogs.saveRequests.back().fileName, text);
+    EXPECT_EQ(ReadFile(text), written);
+    EXPECT_EQ(folder.EntryCount(), 3u);
 }
 
 struct CommandCase {

@@ -18,6 +18,8 @@ public:
     void SetNextFileName(const std::string& path) { files_.push_back(path); }
     // The next save dialog is cancelled.
     void SetNextCancel() { files_.push_back(std::nullopt); }
+    // The next save dialog confirms the name it offers, as Enter does.
+    void SetNextConfirmOffered() { files_.push_back(kOffered); }
 
     MessageAnswer ShowMessage(const MessageRequest& request) override {
         messages.push_back(request);
@@ -32,13 +34,14 @@ public:
         if (files_.empty()) return std::nullopt;
         auto file = files_.front();
         files_.pop_front();
-        return file;
+        return file == kOffered ? request.fileName : file;
     }
 
     std::vector<MessageRequest> messages;
     std::vector<SaveFileRequest> saveRequests;
 
 private:
+    static inline const std::string kOffered = "\n(the offered name)";
     std::deque<MessageAnswer> answers_;
     std::deque<std::optional<std::string>> files_;
 };
