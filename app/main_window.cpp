@@ -33,6 +33,7 @@ constexpr int kOuterWidth = 890;
 constexpr int kOuterHeight = 587;
 constexpr int kProbeTimeoutMs = 3000;
 constexpr int kStatusBarHeight = 20;
+constexpr int kSavedNoteMs = 15000;
 
 std::vector<Text> Titles(std::initializer_list<std::u16string_view> titles) {
     std::vector<Text> gbk;
@@ -236,17 +237,24 @@ void MainWindow::OnClearSelected() {
 
 void MainWindow::TextExport() {
     menuSource_ = 2;
-    SaveListAsText(companyList_, saveDialog_, dialogs_, std::nullopt, Text());
+    ShowSaved(SaveListAsText(companyList_, saveDialog_, dialogs_, std::nullopt, Text()));
 }
 
 void MainWindow::SpreadsheetExport() {
     menuSource_ = 2;
-    SaveListAsXls(companyList_, saveDialog_, dialogs_);
+    ShowSaved(SaveListAsXls(companyList_, saveDialog_, dialogs_));
 }
 
 void MainWindow::WorkbookExport() {
     menuSource_ = 2;
-    SaveListAsXlsx(companyList_, saveDialog_, dialogs_);
+    ShowSaved(SaveListAsXlsx(companyList_, saveDialog_, dialogs_));
+}
+
+void MainWindow::ShowSaved(const std::optional<SavedExport>& saved) {
+    if (!saved) return;
+    statusBar_->ShowNote(Q(u"已导出 ") + QString::number(saved->companies) + Q(u" 条公司到 ") +
+                             QString::fromStdString(saved->path),
+                         kSavedNoteMs);
 }
 
 void MainWindow::OnAboutSelected() {

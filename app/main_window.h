@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "export/saved_export.h"
 #include "harvest/page_fetch.h"
 #include "lodexa/build_settings.h"
 #include "net/page_fetcher.h"
@@ -110,6 +112,8 @@ private:
     void RunWaitingCommands();
     void SingleInstanceGuard();
     void FitOuterSize();
+    // Tells in the status bar how many companies an export saved, and where.
+    void ShowSaved(const std::optional<SavedExport>& saved);
 
     UserDialogs& dialogs_;
     StartupEnvironment environment_;

@@ -39,4 +39,11 @@ void ReportExportRunning(UserDialogs& dialogs) {
                          .buttons = MessageButtons::Ok});
 }
 
+bool ConfirmEmptyExport(UserDialogs& dialogs) {
+    return dialogs.ShowMessage({.text = Gbk(u"名录中还没有公司，仍要导出吗？"),
+                                .title = Gbk(u"导出名录"),
+                                .icon = MessageIcon::Question,
+                                .buttons = MessageButtons::YesNo}) == MessageAnswer::Yes;
+}
+
 }  // namespace lodexa

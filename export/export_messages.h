@@ -19,4 +19,7 @@ void ReportCompaniesLeftOut(UserDialogs& dialogs, int most, int leftOut);
 // Another export is still running, so this one did not start.
 void ReportExportRunning(UserDialogs& dialogs);
 
+// The company list is empty: true when the user wants its file all the same.
+bool ConfirmEmptyExport(UserDialogs& dialogs);
+
 }  // namespace lodexa

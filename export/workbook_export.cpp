@@ -83,27 +83,31 @@ std::error_code WriteWorkbook(const CellTable& table, const std::string& path,
     return file->Commit();
 }
 
-void SaveListAsXlsx(const ReportList& list, SaveDialog& dialog, UserDialogs& dialogs,
-                    const OpenOutputFile& openFile) {
+std::optional<SavedExport> SaveListAsXlsx(const ReportList& list, SaveDialog& dialog,
+                                          UserDialogs& dialogs, const OpenOutputFile& openFile) {
     ExportGuard guard;
     if (!guard.Acquired()) {
         ReportExportRunning(dialogs);
-        return;
+        return std::nullopt;
     }
+    if (list.RowCount() == 0 && !ConfirmEmptyExport(dialogs)) return std::nullopt;
     ConfigureExportDialog(dialog, ExportFormat::Xlsx);
     CellTable table = CopyListIntoTable(list, kMaxWorkbookItems);
     std::optional<std::string> path = AskExportPath(dialog, ExportFormat::Xlsx);
-    if (!path) return;
+    if (!path) return std::nullopt;
     // The table is the export's own copy: the file is written beside the
     // window's thread, which goes on with the harvest meanwhile.
     std::error_code error;
     RunBesideEvents([&] { error = WriteWorkbook(table, *path, openFile); });
-    int copied = static_cast<int>(table.size()) - 1;
     if (error) {
         ReportSaveFailure(dialogs, *path, error);
-    } else if (list.RowCount() > copied && copied == kMaxWorkbookItems) {
+        return std::nullopt;
+    }
+    int copied = static_cast<int>(table.size()) - 1;
+    if (list.RowCount() > copied && copied == kMaxWorkbookItems) {
         ReportCompaniesLeftOut(dialogs, kMaxWorkbookItems, list.RowCount() - copied);
     }
+    return SavedExport{*path, copied};
 }
 
 }  // namespace lodexa

@@ -3,10 +3,12 @@
 // row, then one row per item, every cell a text cell. Opens in Excel, WPS and
 // LibreOffice under any locale, and holds far more companies than an .xls file.
 
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "export/output_file.h"
+#include "export/saved_export.h"
 #include "export/xls_writer.h"
 #include "platform/report_list.h"
 #include "platform/save_dialog.h"
@@ -28,10 +30,12 @@ std::error_code WriteWorkbook(const CellTable& table, const std::string& path,
                               const OpenOutputFile& openFile = OpenReplacingFile);
 
 // The export command: copies `list`, asks for a file in `dialog` and writes
-// the workbook there while the window runs. A file that cannot be written,
+// the workbook there while the window runs; returns what it saved. An empty
+// list is exported only if the user wants it; a file that cannot be written,
 // and items past what a worksheet holds, are reported through `dialogs`; a
 // cancelled dialog writes and shows nothing.
-void SaveListAsXlsx(const ReportList& list, SaveDialog& dialog, UserDialogs& dialogs,
-                    const OpenOutputFile& openFile = OpenReplacingFile);
+std::optional<SavedExport> SaveListAsXlsx(const ReportList& list, SaveDialog& dialog,
+                                          UserDialogs& dialogs,
+                                          const OpenOutputFile& openFile = OpenReplacingFile);
 
 }  // namespace lodexa

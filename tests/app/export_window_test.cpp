@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/status_bar.h"
 #include "platform/gbk.h"
 #include "tests/export/biff_cells.h"
 #include "tests/export/company_list.h"
@@ -46,6 +47,8 @@ protected:
         ADD_FAILURE() << "no menu item";
     }
 
+    QString Note() { return window.findChild<StatusBar*>(Q(u"状态条1"))->Note(); }
+
     TempFolder folder;
     testing::ScriptedDialogs dialogs;
     MainWindow window;
@@ -58,18 +61,24 @@ TEST_F(ExportWindowTest, EachCommandWritesTheCompanyList) {
     std::string sheet = folder.File("list.xls");
     std::string workbook = folder.File("list.xlsx");
 
+    window.Status().SetStatusText(1, Gbk(u"名录搜索结果：1条"));
     dialogs.SetNextFileName(text);
     Choose(u"导出名录到TXT文档");
     EXPECT_EQ(ReadFile(text), Gbk(u"杭州公司") + "--------0571----------------\r\n");
+    EXPECT_EQ(Note(), Q(u"已导出 1 条公司到 ") + QString::fromStdString(text));
 
     dialogs.SetNextFileName(sheet);
     Choose(u"导出名录到Excel表");
     CellTable expected{testing::CompanyTitles(), {Gbk(u"杭州公司"), "", "0571", "", "", "", ""}};
     EXPECT_EQ(testing::BiffCells(ReadFile(sheet)), expected);
+    EXPECT_EQ(Note(), Q(u"已导出 1 条公司到 ") + QString::fromStdString(sheet));
 
     dialogs.SetNextFileName(workbook);
     Choose(u"导出名录到Excel表(xlsx)");
     EXPECT_EQ(ReadFile(workbook).compare(0, 4, "PK\x03\x04"), 0) << "a zip archive";
+    EXPECT_EQ(Note(), Q(u"已导出 1 条公司到 ") + QString::fromStdString(workbook));
+    EXPECT_EQ(window.findChild<StatusBar*>(Q(u"状态条1"))->PartText(1), Q(u"名录搜索结果：1条"))
+        << "the harvest's own texts stay";
 
     ASSERT_EQ(dialogs.saveRequests.size(), 3u);
     EXPECT_EQ(dialogs.saveRequests[0].filter, Gbk(u"文本文档（*.txt）|*.txt"));
@@ -128,6 +137,7 @@ TEST_P(ExportCommandTest, CancelWritesNothingButTheMenuSourceIsSet) {
 }
 
 TEST_P(ExportCommandTest, MissingFolderIsReportedByName) {
+    testing::AppendItem(window.CompanyList(), {"A"});
     std::string path = folder.File("missing/list");
     dialogs.SetNextFileName(path);
     Choose(GetParam().item);
@@ -136,6 +146,21 @@ TEST_P(ExportCommandTest, MissingFolderIsReportedByName) {
     EXPECT_TRUE(TextContains(dialogs.messages[0].text, path));
     EXPECT_TRUE(TextContains(dialogs.messages[0].text, Gbk(u"原因：没有那个文件或目录")));
     EXPECT_EQ(folder.EntryCount(), 0u);
+}
+
+TEST_P(ExportCommandTest, EmptyListAsksBeforeTheDialog) {
+    dialogs.SetNextAnswer(MessageAnswer::No);
+    Choose(GetParam().item);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, Gbk(u"名录中还没有公司，仍要导出吗？"));
+    EXPECT_TRUE(dialogs.saveRequests.empty());
+    EXPECT_EQ(Note(), QString());
+
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    dialogs.SetNextFileName(folder.File("empty"));
+    Choose(GetParam().item);
+    EXPECT_EQ(folder.EntryCount(), 1u);
+    EXPECT_EQ(Note(), Q(u"已导出 0 条公司到 ") + QString::fromStdString(folder.File("empty")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ExportCommandTest,

@@ -66,6 +66,7 @@ TEST_F(SpreadsheetExportTest, AsksForAnXlsFileAndWritesTitlesThenItems) {
 
 TEST_F(SpreadsheetExportTest, EmptyListGivesTheTitleRow) {
     std::string path = folder.File("list.xls");
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
     dialogs.SetNextFileName(path);
     ExportXls();
     EXPECT_EQ(BiffCells(ReadFile(path)), Expected({}));
@@ -85,6 +86,7 @@ TEST_F(SpreadsheetExportTest, CancelLeavesTheFilesAlone) {
 // The path confirmed last comes back in every export's dialog, its extension
 // made the export's own, so Enter never puts one export's bytes into another's file.
 TEST_F(SpreadsheetExportTest, EveryExportOffersTheLastConfirmedPathAsItsOwnType) {
+    AppendItem(list, {"A"});
     std::string text = folder.File("a.txt");
     std::string sheet = folder.File("b.xls");
     std::string other = folder.File("c.csv");

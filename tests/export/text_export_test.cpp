@@ -93,12 +93,22 @@ TEST_F(TextExportTest, AsksForATextFileAndWritesTheList) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(TextExportTest, EmptyListEmptiesTheChosenFile) {
+TEST_F(TextExportTest, EmptyListEmptiesTheChosenFileOnlyIfTheUserWants) {
     std::string path = folder.File("list.txt");
     WriteFile(path, "old companies");
+    dialogs.SetNextAnswer(MessageAnswer::No);
+    Export();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, Gbk(u"名录中还没有公司，仍要导出吗？"));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(dialogs.saveRequests.empty()) << "no dialog after No";
+    EXPECT_EQ(ReadFile(path), "old companies");
+
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
     dialogs.SetNextFileName(path);
     Export();
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(ReadFile(path), "");
 }
 
