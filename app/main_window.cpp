@@ -173,13 +173,14 @@ void MainWindow::BindEvents() {
     // Commands that read or change the lists wait for the steps under way, as
     // they would if the steps ran on this thread.
     connect(menu_->addAction(Q(u"清空")), &QAction::triggered, this,
-            [this] { BetweenSteps([this] { OnClearSelected(); }); });
+            [this] { BetweenSteps(WindowCommand::Clear, [this] { OnClearSelected(); }); });
     connect(menu_->addAction(Q(u"导出名录到TXT文档")), &QAction::triggered, this,
-            [this] { BetweenSteps([this] { TextExport(); }); });
-    connect(menu_->addAction(Q(u"导出名录到Excel表")), &QAction::triggered, this,
-            [this] { BetweenSteps([this] { SpreadsheetExport(); }); });
+            [this] { BetweenSteps(WindowCommand::TextExport, [this] { TextExport(); }); });
+    connect(menu_->addAction(Q(u"导出名录到Excel表")), &QAction::triggered, this, [this] {
+        BetweenSteps(WindowCommand::SpreadsheetExport, [this] { SpreadsheetExport(); });
+    });
     connect(menu_->addAction(Q(u"导出名录到Excel表(xlsx)")), &QAction::triggered, this,
-            [this] { BetweenSteps([this] { WorkbookExport(); }); });
+            [this] { BetweenSteps(WindowCommand::WorkbookExport, [this] { WorkbookExport(); }); });
     connect(menu_->addAction(Q(u"关于作者")), &QAction::triggered, this,
             [this] { OnAboutSelected(); });
 }
@@ -276,36 +277,66 @@ void MainWindow::OnBannerPressed() {
     OpenInBrowser(MakerBannerPage());
 }
 
-void MainWindow::BetweenSteps(std::function<void()> command) {
-    waitingCommands_.push_back(std::move(command));
+void MainWindow::BetweenSteps(WindowCommand command, std::function<void()> run) {
+    if (!waitingCommands_.Add(command, std::move(run))) return;
     RunWaitingCommands();
+    if (!waitingCommands_.Empty()) ShowWaiting();
 }
 
+// Nothing runs once the window has closed, nor while the close question is
+// open: a step that applies meanwhile leaves the commands for the answer.
 void MainWindow::RunWaitingCommands() {
+    if (closed_ || askingToClose_ || waitingCommands_.Empty()) return;
     if (searchWalker_->Busy() || detailWalker_->Busy()) return;
-    for (auto& command : std::exchange(waitingCommands_, {}))
-        command();
+    EndWaiting();
+    for (auto& run : waitingCommands_.TakeAll()) {
+        // An export lets the window run, and the user may close it meanwhile.
+        if (closed_) return;
+        run();
+    }
+}
+
+void MainWindow::ShowWaiting() {
+    showingWaiting_ = true;
+    setCursor(Qt::BusyCursor);
+    statusBar_->ShowNote(Q(u"正在等待当前下载完成，完成后执行所选命令…"), 0);
+}
+
+void MainWindow::EndWaiting() {
+    if (!showingWaiting_) return;
+    showingWaiting_ = false;
+    unsetCursor();
+    statusBar_->ClearNote();
 }
 
 void MainWindow::OnSearchTick() {
-    if (!waitingCommands_.empty()) return;
+    if (!waitingCommands_.Empty()) return;
     searchWalker_->Step(
         [this] { return BeginSearchStep(pageCounter_, Keyword(), environment_.directoryHost); },
         [this](const ByteText& body) { FinishSearchStep(body, workList_, status_); });
 }
 
 void MainWindow::OnDetailTick() {
-    if (!waitingCommands_.empty()) return;
+    if (!waitingCommands_.Empty()) return;
     detailWalker_->Step(
         [this] { return BeginDetailStep(workList_); },
         [this](const ByteText& body) { FinishDetailStep(body, workList_, companyList_, status_); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!closeWithoutAsking_ && !OnCanClose()) {
-        event->ignore();
-        return;
+    if (!closeWithoutAsking_) {
+        askingToClose_ = true;
+        const bool yes = OnCanClose();
+        askingToClose_ = false;
+        if (!yes) {
+            event->ignore();
+            RunWaitingCommands();
+            return;
+        }
     }
+    // Commands still waiting are dropped with the window.
+    waitingCommands_.Clear();
+    EndWaiting();
     searchTimer_->SetPeriod(0);
     detailTimer_->SetPeriod(0);
     // The program ends now: downloads in flight are abandoned, not waited for.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/waiting_commands.h"
 #include "export/saved_export.h"
 #include "harvest/page_fetch.h"
 #include "lodexa/build_settings.h"
@@ -107,9 +108,13 @@ private:
     void BindEvents();
     // Runs a command as the window would between two harvest steps: at once
     // when no step is under way, otherwise once the steps under way have
-    // applied, with no new step started meanwhile.
-    void BetweenSteps(std::function<void()> command);
+    // applied, with no new step started meanwhile. A command that waits
+    // already is not queued again; the window shows that something waits.
+    void BetweenSteps(WindowCommand command, std::function<void()> run);
     void RunWaitingCommands();
+    // A busy cursor and a note in the status bar while commands wait.
+    void ShowWaiting();
+    void EndWaiting();
     void SingleInstanceGuard();
     void FitOuterSize();
     // Tells in the status bar how many companies an export saved, and where.
@@ -123,9 +128,11 @@ private:
     SaveDialog saveDialog_;
     int menuSource_ = 0;
     std::int32_t pageCounter_ = 0;
-    std::vector<std::function<void()>> waitingCommands_;
+    WaitingCommands waitingCommands_;
     std::vector<std::string> localAddresses_;
     bool closed_ = false;
+    bool askingToClose_ = false;
+    bool showingWaiting_ = false;
     bool closeWithoutAsking_ = false;
     bool centred_ = false;
 

@@ -3,6 +3,7 @@
 // so a test never waits on a dialog.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,13 @@ public:
     // The next save dialog confirms the name it offers, as Enter does.
     void SetNextConfirmOffered() { files_.push_back(kOffered); }
 
+    // Runs inside the next message box, before its answer: what the window
+    // does while a real box waits for the user.
+    void WhileNextMessageWaits(std::function<void()> events) { whileWaiting_ = std::move(events); }
+
     MessageAnswer ShowMessage(const MessageRequest& request) override {
         messages.push_back(request);
+        if (auto events = std::exchange(whileWaiting_, nullptr)) events();
         if (answers_.empty()) return MessageAnswer::Ok;
         MessageAnswer answer = answers_.front();
         answers_.pop_front();
@@ -44,6 +50,7 @@ private:
     static inline const std::string kOffered = "\n(the offered name)";
     std::deque<MessageAnswer> answers_;
     std::deque<std::optional<std::string>> files_;
+    std::function<void()> whileWaiting_;
 };
 
 }  // namespace lodexa::testing
