@@ -17,6 +17,7 @@
 #include "app/step_walker.h"
 #include "export/spreadsheet_export.h"
 #include "export/text_export.h"
+#include "export/workbook_export.h"
 #include "harvest/progress_text.h"
 #include "platform/gbk.h"
 #include "platform/http_client.h"
@@ -31,6 +32,7 @@ constexpr int kOuterWidth = 890;
 constexpr int kOuterHeight = 587;
 constexpr int kProbeTimeoutMs = 3000;
 constexpr int kStatusBarHeight = 20;
+constexpr int kSavedNoteMs = 15000;
 
 std::vector<Text> Titles(std::initializer_list<std::u16string_view> titles) {
     std::vector<Text> gbk;
@@ -175,11 +177,14 @@ void MainWindow::BindEvents() {
     // Commands that read or change the lists wait for the steps under way, as
     // they would if the steps ran on this thread.
     connect(menu_->addAction(Q(u"清空")), &QAction::triggered, this,
-            [this] { BetweenSteps([this] { OnClearSelected(); }); });
+            [this] { BetweenSteps(WindowCommand::Clear, [this] { OnClearSelected(); }); });
     connect(menu_->addAction(Q(u"导出名录到TXT文档")), &QAction::triggered, this,
-            [this] { BetweenSteps([this] { TextExport(); }); });
-    connect(menu_->addAction(Q(u"导出名录到Excel表")), &QAction::triggered, this,
-            [this] { BetweenSteps([this] { SpreadsheetExport(); }); });
+            [this] { BetweenSteps(WindowCommand::TextExport, [this] { TextExport(); }); });
+    connect(menu_->addAction(Q(u"导出名录到Excel表")), &QAction::triggered, this, [this] {
+        BetweenSteps(WindowCommand::SpreadsheetExport, [this] { SpreadsheetExport(); });
+    });
+    connect(menu_->addAction(Q(u"导出名录到Excel表(xlsx)")), &QAction::triggered, this,
+            [this] { BetweenSteps(WindowCommand::WorkbookExport, [this] { WorkbookExport(); }); });
     connect(menu_->addAction(Q(u"关于作者")), &QAction::triggered, this,
             [this] { OnAboutSelected(); });
 }
@@ -259,12 +264,24 @@ void MainWindow::OnClearSelected() {
 
 void MainWindow::TextExport() {
     menuSource_ = 2;
-    SaveListAsText(companyList_, saveDialog_, dialogs_, std::nullopt, Text());
+    ShowSaved(SaveListAsText(companyList_, saveDialog_, dialogs_, std::nullopt, Text()));
 }
 
 void MainWindow::SpreadsheetExport() {
     menuSource_ = 2;
-    SaveListAsXls(companyList_, saveDialog_, dialogs_);
+    ShowSaved(SaveListAsXls(companyList_, saveDialog_, dialogs_));
+}
+
+void MainWindow::WorkbookExport() {
+    menuSource_ = 2;
+    ShowSaved(SaveListAsXlsx(companyList_, saveDialog_, dialogs_));
+}
+
+void MainWindow::ShowSaved(const std::optional<SavedExport>& saved) {
+    if (!saved) return;
+    statusBar_->ShowNote(Q(u"已导出 ") + QString::number(saved->companies) + Q(u" 条公司到 ") +
+                             QString::fromStdString(saved->path),
+                         kSavedNoteMs);
 }
 
 void MainWindow::OnAboutSelected() {
@@ -286,19 +303,40 @@ void MainWindow::OnBannerPressed() {
     OpenInBrowser(MakerBannerPage());
 }
 
-void MainWindow::BetweenSteps(std::function<void()> command) {
-    waitingCommands_.push_back(std::move(command));
+void MainWindow::BetweenSteps(WindowCommand command, std::function<void()> run) {
+    if (!waitingCommands_.Add(command, std::move(run))) return;
     RunWaitingCommands();
+    if (!waitingCommands_.Empty()) ShowWaiting();
 }
 
+// Nothing runs once the window has closed, nor while the close question is
+// open: a step that applies meanwhile leaves the commands for the answer.
 void MainWindow::RunWaitingCommands() {
+    if (closed_ || askingToClose_ || waitingCommands_.Empty()) return;
     if (searchWalker_->Busy() || detailWalker_->Busy()) return;
-    for (auto& command : std::exchange(waitingCommands_, {}))
-        command();
+    EndWaiting();
+    for (auto& run : waitingCommands_.TakeAll()) {
+        // An export lets the window run, and the user may close it meanwhile.
+        if (closed_) return;
+        run();
+    }
+}
+
+void MainWindow::ShowWaiting() {
+    showingWaiting_ = true;
+    setCursor(Qt::BusyCursor);
+    statusBar_->ShowNote(Q(u"正在等待当前下载完成，完成后执行所选命令…"), 0);
+}
+
+void MainWindow::EndWaiting() {
+    if (!showingWaiting_) return;
+    showingWaiting_ = false;
+    unsetCursor();
+    statusBar_->ClearNote();
 }
 
 void MainWindow::OnSearchTick() {
-    if (!waitingCommands_.empty()) return;
+    if (!waitingCommands_.Empty()) return;
     const std::optional<Text> url =
         searchHarvester_.BeginStep(Keyword(), environment_.directoryHost);
     if (!url) return CompleteWhenDone();
@@ -309,7 +347,7 @@ void MainWindow::OnSearchTick() {
 }
 
 void MainWindow::OnDetailTick() {
-    if (!waitingCommands_.empty()) return;
+    if (!waitingCommands_.Empty()) return;
     const std::optional<Text> url = detailHarvester_.BeginStep(workList_);
     if (!url) return CompleteWhenDone();
     detailWalker_->Run([this, fetch = environment_.fetchPage, url = *url] {
@@ -351,8 +389,8 @@ void MainWindow::ShowProgress() {
     progress.completed = completed_;
     progress.failedPages = searchHarvester_.FailedPages();
     progress.failedCompanies = detailHarvester_.FailedCompanies();
-    for (auto [wait, walker] : {std::pair{&searchWait_, searchWalker_},
-                                std::pair{&detailWait_, detailWalker_}}) {
+    for (auto [wait, walker] :
+         {std::pair{&searchWait_, searchWalker_}, std::pair{&detailWait_, detailWalker_}}) {
         const auto left = walker->PauseLeft();
         if (!*wait || !left || progress.waiting) continue;
         progress.waiting = RetryWait{**wait, static_cast<int>((left->count() + 999) / 1000)};
@@ -362,10 +400,19 @@ void MainWindow::ShowProgress() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!closeWithoutAsking_ && !OnCanClose()) {
-        event->ignore();
-        return;
+    if (!closeWithoutAsking_) {
+        askingToClose_ = true;
+        const bool yes = OnCanClose();
+        askingToClose_ = false;
+        if (!yes) {
+            event->ignore();
+            RunWaitingCommands();
+            return;
+        }
     }
+    // Commands still waiting are dropped with the window.
+    waitingCommands_.Clear();
+    EndWaiting();
     searchTimer_->SetPeriod(0);
     detailTimer_->SetPeriod(0);
     // The program ends now: downloads in flight are abandoned, not waited for.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/waiting_commands.h"
+#include "export/saved_export.h"
 #include "harvest/detail_harvester.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
@@ -81,6 +83,8 @@ public:
     void OnClearSelected();
     void TextExport();
     void SpreadsheetExport();
+    // "导出名录到Excel表(xlsx)": the company list as an .xlsx workbook.
+    void WorkbookExport();
     void OnAboutSelected();
     bool OnCanClose();
     void OnLinkPressed();
@@ -110,9 +114,13 @@ private:
     void BindEvents();
     // Runs a command as the window would between two harvest steps: at once
     // when no step is under way, otherwise once the steps under way have
-    // applied, with no new step started meanwhile.
-    void BetweenSteps(std::function<void()> command);
+    // applied, with no new step started meanwhile. A command that waits
+    // already is not queued again; the window shows that something waits.
+    void BetweenSteps(WindowCommand command, std::function<void()> run);
     void RunWaitingCommands();
+    // A busy cursor and a note in the status bar while commands wait.
+    void ShowWaiting();
+    void EndWaiting();
     void ApplySearchStep(const ResultPage& page);
     void ApplyDetailStep(const CompanyPage& page);
     // Pauses the walk that must try its page again, in `wait` until it does.
@@ -125,6 +133,8 @@ private:
     void ShowProgress();
     void SingleInstanceGuard();
     void FitOuterSize();
+    // Tells in the status bar how many companies an export saved, and where.
+    void ShowSaved(const std::optional<SavedExport>& saved);
 
     UserDialogs& dialogs_;
     StartupEnvironment environment_;
@@ -138,9 +148,11 @@ private:
     std::optional<RetryDecision> searchWait_;
     std::optional<RetryDecision> detailWait_;
     bool completed_ = false;
-    std::vector<std::function<void()>> waitingCommands_;
+    WaitingCommands waitingCommands_;
     std::vector<std::string> localAddresses_;
     bool closed_ = false;
+    bool askingToClose_ = false;
+    bool showingWaiting_ = false;
     bool closeWithoutAsking_ = false;
     bool centred_ = false;
 

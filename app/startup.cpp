@@ -10,6 +10,8 @@
 #include "app/qt_user_dialogs.h"
 #include "app/skin_catalog.h"
 #include "app/skin_setup.h"
+#include "export/part_files.h"
+#include "platform/export_folder.h"
 #include "platform/gbk.h"
 #include "platform/skin_loader.h"
 
@@ -45,6 +47,8 @@ int RunLodexa(int argc, char** argv) {
     QApplication application(argc, argv);
     LoadQtTranslations(application);
     InstallSkinEngine(PrivateLibraryFolder());
+    // What a killed export left where the save dialog opens goes at once.
+    RemoveStalePartFiles(InitialExportFolder());
 
     QtUserDialogs dialogs;
     StartupEnvironment environment;

@@ -1,6 +1,7 @@
-// Time of both exports of a long harvest's company list: the copy (building
-// the text, filling the writer's table) and the write, measured apart, with
+// Time of the three exports of a long harvest's company list: the copy
+// (building the text, filling the table) and the write, measured apart, with
 // the longest pause a 5 ms timer (the detail harvest's period) saw meanwhile.
+// Each runs five times; the medians are reported.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 
 #include "export/spreadsheet_export.h"
 #include "export/text_export.h"
+#include "export/workbook_export.h"
+#include "platform/events.h"
 #include "platform/gbk.h"
 #include "tests/export/company_list.h"
 #include "tests/support/scripted_dialogs.h"
@@ -107,6 +110,33 @@ void BM_TextWrite(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 
+void BM_XlsxCopy(benchmark::State& state) {
+    const ReportList& list = Companies();
+    for (auto _ : state) {
+        TickWatch watch;
+        CellTable table = CopyListIntoTable(list, kMaxWorkbookItems);
+        watch.Report(state);
+        state.PauseTiming();
+        CellTable().swap(table);
+        state.ResumeTiming();
+    }
+}
+
+// Written as the command writes it: on a thread of its own while the window runs.
+void BM_XlsxWrite(benchmark::State& state) {
+    testing::TempFolder folder;
+    const CellTable table = CopyListIntoTable(Companies(), kMaxWorkbookItems);
+    for (auto _ : state) {
+        TickWatch watch;
+        std::error_code error;
+        RunBesideEvents([&] { error = WriteWorkbook(table, folder.File("companies.xlsx")); });
+        benchmark::DoNotOptimize(error);
+        watch.Report(state);
+    }
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(folder.File("companies.xlsx")));
+}
+
 // The whole commands, the dialog answered at once.
 template <typename Export>
 void RunCommand(benchmark::State& state, const std::string& name, Export exportList) {
@@ -127,18 +157,35 @@ void BM_XlsCommand(benchmark::State& state) {
     });
 }
 
+void BM_XlsxCommand(benchmark::State& state) {
+    RunCommand(state, "companies.xlsx", [](SaveDialog& dialog, UserDialogs& dialogs) {
+        SaveListAsXlsx(Companies(), dialog, dialogs);
+    });
+}
+
 void BM_TextCommand(benchmark::State& state) {
     RunCommand(state, "companies.txt", [](SaveDialog& dialog, UserDialogs& dialogs) {
         SaveListAsText(Companies(), dialog, dialogs, std::nullopt, "");
     });
 }
 
-BENCHMARK(BM_XlsCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XlsWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TextBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TextWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XlsCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TextCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+void Medians(benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime();
+}
+
+BENCHMARK(BM_XlsCopy)->Apply(Medians);
+BENCHMARK(BM_XlsWrite)->Apply(Medians);
+BENCHMARK(BM_XlsxCopy)->Apply(Medians);
+BENCHMARK(BM_XlsxWrite)->Apply(Medians);
+BENCHMARK(BM_TextBuild)->Apply(Medians);
+BENCHMARK(BM_TextWrite)->Apply(Medians);
+BENCHMARK(BM_XlsCommand)->Apply(Medians);
+BENCHMARK(BM_XlsxCommand)->Apply(Medians);
+BENCHMARK(BM_TextCommand)->Apply(Medians);
 
 }  // namespace
 }  // namespace lodexa

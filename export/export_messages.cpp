@@ -1,8 +1,8 @@
 #include "export/export_messages.h"
 
-#include "export/spreadsheet_export.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
+#include "platform/system_reason.h"
 
 namespace lodexa {
 namespace {
@@ -16,16 +16,16 @@ Text FromLocal(const std::string& utf8) {
 
 void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error_code error) {
     dialogs.ShowMessage({.text = Gbk(u"名录未能保存到文件：\r\n") + FromLocal(path) +
-                                 Gbk(u"\r\n原因：") + FromLocal(error.message()),
+                                 Gbk(u"\r\n原因：") + FromLocal(ChineseReason(error)),
                          .title = Gbk(u"导出失败"),
                          .icon = MessageIcon::Stop,
                          .buttons = MessageButtons::Ok});
 }
 
-void ReportCompaniesLeftOut(UserDialogs& dialogs, int leftOut) {
-    Text most = DecimalText(kMaxSpreadsheetItems);
-    dialogs.ShowMessage({.text = Gbk(u"Excel 表最多容纳 ") + most + Gbk(u" 条公司：已保存前 ") +
-                                 most + Gbk(u" 条，其余 ") + DecimalText(leftOut) +
+void ReportCompaniesLeftOut(UserDialogs& dialogs, int most, int leftOut) {
+    Text count = DecimalText(most);
+    dialogs.ShowMessage({.text = Gbk(u"Excel 表最多容纳 ") + count + Gbk(u" 条公司：已保存前 ") +
+                                 count + Gbk(u" 条，其余 ") + DecimalText(leftOut) +
                                  Gbk(u" 条未保存。\r\n全部名录请用“导出名录到TXT文档”导出。"),
                          .title = Gbk(u"导出名录"),
                          .icon = MessageIcon::None,
@@ -37,6 +37,13 @@ void ReportExportRunning(UserDialogs& dialogs) {
                          .title = Gbk(u"导出名录"),
                          .icon = MessageIcon::None,
                          .buttons = MessageButtons::Ok});
+}
+
+bool ConfirmEmptyExport(UserDialogs& dialogs) {
+    return dialogs.ShowMessage({.text = Gbk(u"名录中还没有公司，仍要导出吗？"),
+                                .title = Gbk(u"导出名录"),
+                                .icon = MessageIcon::Question,
+                                .buttons = MessageButtons::YesNo}) == MessageAnswer::Yes;
 }
 
 }  // namespace lodexa

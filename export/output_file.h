@@ -20,6 +20,9 @@ public:
     // its place.
     virtual void StepBack() = 0;
     virtual bool Failed() const = 0;
+    // The file that holds what is written until Commit, for a writer that
+    // writes a file by its name rather than through Write.
+    virtual const std::string& PartPath() const = 0;
     // Makes the bytes written the target's content and returns the first
     // failure, if any; after a failure the target is left as it was.
     virtual std::error_code Commit() = 0;

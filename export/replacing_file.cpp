@@ -1,17 +1,17 @@
-// The export's real output file. The new content goes to a fresh file in the
-// target's folder, which is renamed over the target once complete: the old
-// file stays whole until then, and no old bytes survive behind the new ones.
+// The export's real output file. The new content goes to a fresh partial file
+// in the target's folder, which is renamed over the target once complete: the
+// old file stays whole until then, and no old bytes survive behind the new ones.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "export/output_file.h"
+#include "export/part_files.h"
 
 namespace lodexa {
 namespace {
@@ -30,7 +30,9 @@ public:
 
     ~ReplacingFile() override {
         if (fd_ >= 0) ::close(fd_);
-        if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+        if (temp_.empty()) return;
+        if (!committed_) ::unlink(temp_.c_str());
+        ReleasePartFile(temp_);
     }
 
     void Write(std::string_view bytes) override {
@@ -44,6 +46,8 @@ public:
     }
 
     bool Failed() const override { return static_cast<bool>(error_); }
+
+    const std::string& PartPath() const override { return temp_; }
 
     std::error_code Commit() override {
         if (!Failed()) Flush(true);
@@ -78,17 +82,10 @@ private:
             return;
         }
 
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            std::string name =
-                ".lodexa-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part";
-            temp_ = (folder / name).string();
-            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
+        RemoveStalePartFiles(folder);
+        fd_ = CreatePartFile(folder, 0666, temp_);
         if (fd_ < 0) {
             error_ = LastError();
-            temp_.clear();
             return;
         }
         if (exists && S_ISREG(existing.st_mode)) ::fchmod(fd_, existing.st_mode & 07777);

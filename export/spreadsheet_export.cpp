@@ -5,10 +5,9 @@
 #include <string>
 
 #include "export/event_pump.h"
+#include "export/export_dialog.h"
 #include "export/export_guard.h"
 #include "export/export_messages.h"
-#include "platform/gbk.h"
-#include "platform/program_folder.h"
 
 namespace lodexa {
 
@@ -34,23 +33,27 @@ int CopyListIntoWriter(const ReportList& list, XlsWriter& writer) {
     return item - 1;
 }
 
-void SaveListAsXls(const ReportList& list, SaveDialog& dialog, UserDialogs& dialogs,
-                   const OpenOutputFile& openFile) {
+std::optional<SavedExport> SaveListAsXls(const ReportList& list, SaveDialog& dialog,
+                                         UserDialogs& dialogs, const OpenOutputFile& openFile) {
     ExportGuard guard;
     if (!guard.Acquired()) {
         ReportExportRunning(dialogs);
-        return;
+        return std::nullopt;
     }
+    if (list.RowCount() == 0 && !ConfirmEmptyExport(dialogs)) return std::nullopt;
     XlsWriter writer(openFile);
-    dialog.Configure(Gbk(u"文本文档（*.xls）|*.xls"), ProgramFolder(), "xls");
+    ConfigureExportDialog(dialog, ExportFormat::Xls);
     int copied = CopyListIntoWriter(list, writer);
-    std::optional<std::string> path = dialog.Show();
-    if (!path) return;
+    std::optional<std::string> path = AskExportPath(dialog, ExportFormat::Xls);
+    if (!path) return std::nullopt;
     if (std::error_code error = writer.Save(*path)) {
         ReportSaveFailure(dialogs, *path, error);
-    } else if (list.RowCount() > copied && copied == kMaxSpreadsheetItems) {
-        ReportCompaniesLeftOut(dialogs, list.RowCount() - copied);
+        return std::nullopt;
     }
+    if (list.RowCount() > copied && copied == kMaxSpreadsheetItems) {
+        ReportCompaniesLeftOut(dialogs, kMaxSpreadsheetItems, list.RowCount() - copied);
+    }
+    return SavedExport{*path, copied};
 }
 
 }  // namespace lodexa

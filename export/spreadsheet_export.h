@@ -2,7 +2,10 @@
 // Saves a list as an .xls file: the column titles in the first row, then one
 // row per item.
 
+#include <optional>
+
 #include "export/output_file.h"
+#include "export/saved_export.h"
 #include "export/xls_writer.h"
 #include "platform/report_list.h"
 #include "platform/save_dialog.h"
@@ -19,10 +22,12 @@ inline constexpr int kMaxSpreadsheetItems = static_cast<int>(XlsWriter::kMaxRows
 int CopyListIntoWriter(const ReportList& list, XlsWriter& writer);
 
 // The export command: copies `list`, asks for a file in `dialog` and saves
-// the table there. A file that cannot be written, and items past what the
-// format holds, are reported through `dialogs`; a cancelled dialog writes
-// and shows nothing.
-void SaveListAsXls(const ReportList& list, SaveDialog& dialog, UserDialogs& dialogs,
-                   const OpenOutputFile& openFile = OpenReplacingFile);
+// the table there; returns what it saved. An empty list is exported only if
+// the user wants it; a file that cannot be written, and items past what the
+// format holds, are reported through `dialogs`; a cancelled dialog writes and
+// shows nothing.
+std::optional<SavedExport> SaveListAsXls(const ReportList& list, SaveDialog& dialog,
+                                         UserDialogs& dialogs,
+                                         const OpenOutputFile& openFile = OpenReplacingFile);
 
 }  // namespace lodexa

@@ -1,9 +1,8 @@
 #include "export/text_export.h"
 
+#include "export/export_dialog.h"
 #include "export/export_guard.h"
 #include "export/export_messages.h"
-#include "platform/gbk.h"
-#include "platform/program_folder.h"
 
 namespace lodexa {
 
@@ -27,22 +26,26 @@ std::error_code WriteWholeFile(const std::string& path, std::string_view bytes,
     return file->Commit();
 }
 
-void SaveListAsText(const ReportList& list, SaveDialog& dialog, UserDialogs& dialogs,
-                    std::optional<int> columnCount, const Text& separator,
-                    const OpenOutputFile& openFile) {
+std::optional<SavedExport> SaveListAsText(const ReportList& list, SaveDialog& dialog,
+                                          UserDialogs& dialogs, std::optional<int> columnCount,
+                                          const Text& separator, const OpenOutputFile& openFile) {
     ExportGuard guard;
     if (!guard.Acquired()) {
         ReportExportRunning(dialogs);
-        return;
+        return std::nullopt;
     }
-    dialog.Configure(Gbk(u"文本文档（*.txt）|*.txt"), ProgramFolder(), "txt");
+    if (list.RowCount() == 0 && !ConfirmEmptyExport(dialogs)) return std::nullopt;
+    ConfigureExportDialog(dialog, ExportFormat::PlainText);
+    int companies = list.RowCount();
     Text text = ListAsText(list, columnCount.value_or(list.ColumnCount()),
                            separator.empty() ? Text("----") : separator);
-    std::optional<std::string> path = dialog.Show();
-    if (!path) return;
+    std::optional<std::string> path = AskExportPath(dialog, ExportFormat::PlainText);
+    if (!path) return std::nullopt;
     if (std::error_code error = WriteWholeFile(*path, text, openFile)) {
         ReportSaveFailure(dialogs, *path, error);
+        return std::nullopt;
     }
+    return SavedExport{*path, companies};
 }
 
 }  // namespace lodexa

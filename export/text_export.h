@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "export/output_file.h"
+#include "export/saved_export.h"
 #include "platform/report_list.h"
 #include "platform/save_dialog.h"
 #include "platform/user_dialogs.h"
@@ -23,10 +24,12 @@ std::error_code WriteWholeFile(const std::string& path, std::string_view bytes,
 
 // The export command: builds the text of `list` (all columns when
 // `columnCount` is omitted, joined by "----" when `separator` is empty), asks
-// for a file in `dialog` and writes it there. A file that cannot be written
-// is reported through `dialogs`; a cancelled dialog writes and shows nothing.
-void SaveListAsText(const ReportList& list, SaveDialog& dialog, UserDialogs& dialogs,
-                    std::optional<int> columnCount, const Text& separator,
-                    const OpenOutputFile& openFile = OpenReplacingFile);
+// for a file in `dialog` and writes it there; returns what it saved. An empty
+// list is exported only if the user wants it; a file that cannot be written is
+// reported through `dialogs`; a cancelled dialog writes and shows nothing.
+std::optional<SavedExport> SaveListAsText(const ReportList& list, SaveDialog& dialog,
+                                          UserDialogs& dialogs, std::optional<int> columnCount,
+                                          const Text& separator,
+                                          const OpenOutputFile& openFile = OpenReplacingFile);
 
 }  // namespace lodexa

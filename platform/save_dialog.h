@@ -1,6 +1,6 @@
 #pragma once
-// The window's save dialog, shared by both exports: it keeps the path chosen
-// last, which the next export of either kind offers again.
+// The window's save dialog, shared by the exports: it keeps the path chosen
+// last, which the next export of any kind offers again.
 
 #include <optional>
 #include <string>
@@ -20,18 +20,22 @@ public:
         request_.defaultSuffix = defaultSuffix;
     }
 
-    // Shows the dialog; a confirmed path is remembered and returned.
-    std::optional<std::string> Show() {
+    // Shows the dialog with `fileName` in its name field; a confirmed path is
+    // remembered and returned.
+    std::optional<std::string> Show(const std::string& fileName) {
+        request_.fileName = fileName;
         auto path = dialogs_.AskSaveFile(request_);
-        if (path) request_.fileName = *path;
+        if (path) remembered_ = *path;
         return path;
     }
 
-    const std::string& FileName() const { return request_.fileName; }
+    // The path confirmed last; empty before the first.
+    const std::string& FileName() const { return remembered_; }
 
 private:
     UserDialogs& dialogs_;
     SaveFileRequest request_;
+    std::string remembered_;
 };
 
 }  // namespace lodexa

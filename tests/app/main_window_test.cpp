@@ -261,12 +261,12 @@ TEST_F(MainWindowTest, ClearEmptiesBothListsOnlyFromTheCompanyListMenu) {
     EXPECT_EQ(window.Status().StatusText(1), "n");
 }
 
-TEST_F(MainWindowTest, MenuHasFourItemsAndExportsSetTheSource) {
+TEST_F(MainWindowTest, MenuHasFiveItemsAndExportsSetTheSource) {
     QStringList texts;
     for (QAction* action : Control<QMenu>(u"菜单")->actions())
         texts << action->text();
     EXPECT_EQ(texts, (QStringList{Q(u"清空"), Q(u"导出名录到TXT文档"), Q(u"导出名录到Excel表"),
-                                  Q(u"关于作者")}));
+                                  Q(u"导出名录到Excel表(xlsx)"), Q(u"关于作者")}));
     window.OnListRightClicked(1);
     Control<QMenu>(u"菜单")->hide();
     MenuItem(u"关于作者")->trigger();

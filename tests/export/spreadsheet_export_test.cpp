@@ -66,6 +66,7 @@ TEST_F(SpreadsheetExportTest, AsksForAnXlsFileAndWritesTitlesThenItems) {
 
 TEST_F(SpreadsheetExportTest, EmptyListGivesTheTitleRow) {
     std::string path = folder.File("list.xls");
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
     dialogs.SetNextFileName(path);
     ExportXls();
     EXPECT_EQ(BiffCells(ReadFile(path)), Expected({}));
@@ -82,23 +83,34 @@ TEST_F(SpreadsheetExportTest, CancelLeavesTheFilesAlone) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(SpreadsheetExportTest, BothExportsOfferTheLastConfirmedPath) {
+// The path confirmed last comes back in every export's dialog, its extension
+// made the export's own, so Enter never puts one export's bytes into another's file.
+TEST_F(SpreadsheetExportTest, EveryExportOffersTheLastConfirmedPathAsItsOwnType) {
+    AppendItem(list, {"A"});
     std::string text = folder.File("a.txt");
     std::string sheet = folder.File("b.xls");
+    std::string other = folder.File("c.csv");
     dialogs.SetNextFileName(text);
     ExportText();
     dialogs.SetNextCancel();
     ExportXls();
+    dialogs.SetNextCancel();
+    ExportText();
     dialogs.SetNextFileName(sheet);
     ExportXls();
     dialogs.SetNextCancel();
     ExportText();
+    dialogs.SetNextFileName(other);
+    ExportText();
+    dialogs.SetNextCancel();
+    ExportXls();
 
-    ASSERT_EQ(dialogs.saveRequests.size(), 4u);
+    ASSERT_EQ(dialogs.saveRequests.size(), 7u);
     EXPECT_EQ(dialogs.saveRequests[0].fileName, "");
-    EXPECT_EQ(dialogs.saveRequests[1].fileName, text);
+    EXPECT_EQ(dialogs.saveRequests[1].fileName, folder.File("a.xls"));
     EXPECT_EQ(dialogs.saveRequests[2].fileName, text) << "a cancel keeps the remembered path";
-    EXPECT_EQ(dialogs.saveRequests[3].fileName, sheet);
+    EXPECT_EQ(dialogs.saveRequests[4].fileName, folder.File("b.txt"));
+    EXPECT_EQ(dialogs.saveRequests[6].fileName, other) << "a name of no export's type is kept";
 }
 
 TEST_F(SpreadsheetExportTest, FailedWriteIsReportedAndKeepsTheOldFile) {

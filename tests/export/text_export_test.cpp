@@ -93,12 +93,22 @@ TEST_F(TextExportTest, AsksForATextFileAndWritesTheList) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(TextExportTest, EmptyListEmptiesTheChosenFile) {
+TEST_F(TextExportTest, EmptyListEmptiesTheChosenFileOnlyIfTheUserWants) {
     std::string path = folder.File("list.txt");
     WriteFile(path, "old companies");
+    dialogs.SetNextAnswer(MessageAnswer::No);
+    Export();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, Gbk(u"名录中还没有公司，仍要导出吗？"));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(dialogs.saveRequests.empty()) << "no dialog after No";
+    EXPECT_EQ(ReadFile(path), "old companies");
+
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
     dialogs.SetNextFileName(path);
     Export();
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(ReadFile(path), "");
 }
 
@@ -125,9 +135,7 @@ TEST_F(TextExportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(shown.icon, MessageIcon::Stop);
     EXPECT_EQ(shown.buttons, MessageButtons::Ok);
     EXPECT_TRUE(TextContains(shown.text, path));
-    std::string reason = std::make_error_code(std::errc::no_space_on_device).message();
-    EXPECT_TRUE(
-        TextContains(shown.text, FromUtf16(ToUtf16(reason, CodePage::Utf8), CodePage::Gbk)));
+    EXPECT_TRUE(TextContains(shown.text, Gbk(u"原因：设备上没有空间"))) << "the reason in Chinese";
 }
 
 }  // namespace

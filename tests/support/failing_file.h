@@ -38,6 +38,8 @@ public:
 
     bool Failed() const override { return failed_ || inner_->Failed(); }
 
+    const std::string& PartPath() const override { return inner_->PartPath(); }
+
     std::error_code Commit() override {
         if (failed_) return std::make_error_code(std::errc::no_space_on_device);
         return inner_->Commit();

@@ -3,6 +3,7 @@
 // so a test never waits on a dialog.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +19,16 @@ public:
     void SetNextFileName(const std::string& path) { files_.push_back(path); }
     // The next save dialog is cancelled.
     void SetNextCancel() { files_.push_back(std::nullopt); }
+    // The next save dialog confirms the name it offers, as Enter does.
+    void SetNextConfirmOffered() { files_.push_back(kOffered); }
+
+    // Runs inside the next message box, before its answer: what the window
+    // does while a real box waits for the user.
+    void WhileNextMessageWaits(std::function<void()> events) { whileWaiting_ = std::move(events); }
 
     MessageAnswer ShowMessage(const MessageRequest& request) override {
         messages.push_back(request);
+        if (auto events = std::exchange(whileWaiting_, nullptr)) events();
         if (answers_.empty()) return MessageAnswer::Ok;
         MessageAnswer answer = answers_.front();
         answers_.pop_front();
@@ -32,15 +40,17 @@ public:
         if (files_.empty()) return std::nullopt;
         auto file = files_.front();
         files_.pop_front();
-        return file;
+        return file == kOffered ? request.fileName : file;
     }
 
     std::vector<MessageRequest> messages;
     std::vector<SaveFileRequest> saveRequests;
 
 private:
+    static inline const std::string kOffered = "\n(the offered name)";
     std::deque<MessageAnswer> answers_;
     std::deque<std::optional<std::string>> files_;
+    std::function<void()> whileWaiting_;
 };
 
 }  // namespace lodexa::testing

@@ -1,0 +1,25 @@
+#pragma once
+// The partial files that exports write beside their targets, named
+// ".lodexa-<pid>-<n>.part" after the process that writes them. One that a
+// killed copy of the program left behind is stale: it is removed the next time
+// the program exports into its folder or starts with that folder as the one
+// its save dialog opens in.
+
+#include <filesystem>
+#include <string>
+
+namespace lodexa {
+
+// Creates a new partial file in `folder`, open for writing with `mode`:
+// returns its descriptor and sets `path`, or returns -1 with errno set. It
+// counts as this process's own until released.
+int CreatePartFile(const std::filesystem::path& folder, unsigned mode, std::string& path);
+
+// The partial file at `path` was renamed or removed.
+void ReleasePartFile(const std::string& path);
+
+// Removes the partial files in `folder` whose process no longer runs, and
+// those named after this process that it does not hold. Nothing else.
+void RemoveStalePartFiles(const std::filesystem::path& folder);
+
+}  // namespace lodexa
