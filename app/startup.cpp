@@ -13,6 +13,7 @@
 #include "export/part_files.h"
 #include "platform/export_folder.h"
 #include "platform/gbk.h"
+#include "platform/private_folder.h"
 #include "platform/skin_loader.h"
 
 namespace lodexa {
@@ -46,6 +47,9 @@ int AttachSkin(UserDialogs& dialogs, const char* skinPath, const char* reserved)
 int RunLodexa(int argc, char** argv) {
     QApplication application(argc, argv);
     LoadQtTranslations(application);
+    // The engine and the harvest journal live here: nobody else reads them.
+    const std::filesystem::path dataFolder = PrivateDataFolder();
+    if (!dataFolder.empty()) MakePrivateFolder(dataFolder);
     InstallSkinEngine(PrivateLibraryFolder());
     // What a killed export left where the save dialog opens goes at once.
     RemoveStalePartFiles(InitialExportFolder());
@@ -59,6 +63,7 @@ int RunLodexa(int argc, char** argv) {
                   });
     };
     environment.showBanner = [](QLabel* picture) { RunBannerStep(picture); };
+    if (!dataFolder.empty()) environment.journalPath = dataFolder / "journal.sqlite";
 
     MainWindow window(dialogs, environment);
     window.OnCreated();
