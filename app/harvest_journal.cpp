@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
+#include "app/journal_packing.h"
 #include "app/journal_writer.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
@@ -170,41 +171,18 @@ void HarvestJournal::Close() {
 // two clears.
 void HarvestJournal::Record(bool emptyFirst) {
     if (!writer_) return;
-    JournalChange change;
-    change.emptyFirst = emptyFirst;
-    const ReportList& work = harvest_.workList;
-    const ReportList& companies = harvest_.companyList;
-    auto copyRows = [](const ReportList& list, int first, JournalRows& rows) {
-        rows.reserve(static_cast<std::size_t>(std::max(0, list.RowCount() - first)));
-        for (int row = first; row < list.RowCount(); ++row) {
-            auto& cells = rows.emplace_back();
-            cells.reserve(static_cast<std::size_t>(list.ColumnCount()));
-            for (int column = 0; column < list.ColumnCount(); ++column)
-                cells.push_back(list.GetCellText(row, column));
-        }
-    };
-    change.firstWorkRow = journaledWorkRows_;
-    copyRows(work, journaledWorkRows_, change.workRows);
-    change.firstCompany = journaledCompanies_;
-    copyRows(companies, journaledCompanies_, change.companies);
-    journaledWorkRows_ = work.RowCount();
-    journaledCompanies_ = companies.RowCount();
-    change.state = State();
-    writer_->Submit(std::move(change));
-}
-
-JournalState HarvestJournal::State() const {
-    const SearchPosition search = harvest_.search.Position();
-    const CompanyWalkPosition companies = harvest_.detail.Position(harvest_.workList);
-    return {.keyword = search.keyword,
-            .pageCounter = search.pageCounter,
-            .searchEnded = search.ended,
-            .lastPageRows = search.lastPageRows,
-            .cursor = companies.cursor,
-            .visitedRow = companies.visitedRow,
-            .exportedCompanies = exported_,
-            .workCountText = harvest_.status.StatusText(0),
-            .companyCountText = harvest_.status.StatusText(1)};
+    const StepChange change{.emptyFirst = emptyFirst,
+                            .workList = harvest_.workList,
+                            .firstWorkRow = journaledWorkRows_,
+                            .companyList = harvest_.companyList,
+                            .firstCompany = journaledCompanies_,
+                            .search = harvest_.search.Position(),
+                            .companyWalk = harvest_.detail.Position(harvest_.workList),
+                            .exportedCompanies = exported_,
+                            .status = harvest_.status};
+    writer_->Submit([&change](std::string& bytes) { PackChange(change, bytes); });
+    journaledWorkRows_ = harvest_.workList.RowCount();
+    journaledCompanies_ = harvest_.companyList.RowCount();
 }
 
 void HarvestJournal::ShowUnwritable(std::error_code error) {

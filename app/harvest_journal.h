@@ -71,7 +71,6 @@ private:
     void Restore(JournalContents& contents);
     void StartWriting(std::unique_ptr<JournalStore> store);
     void Record(bool emptyFirst);
-    JournalState State() const;
     void ShowUnwritable(std::error_code error);
 
     Harvest harvest_;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/journal_packing.h"
+
 namespace lodexa {
 
 JournalWriter::JournalWriter(std::unique_ptr<JournalStore> store,
@@ -18,18 +20,6 @@ JournalWriter::~JournalWriter() {
     store_.reset();
 }
 
-// No wake-up per step: a running harvest finds the thread gathering, and only
-// the first change after a quiet spell wakes it.
-void JournalWriter::Submit(JournalChange change) {
-    std::lock_guard lock(mutex_);
-    if (failed_) return;
-    queue_.push_back(std::move(change));
-    if (idle_) {
-        idle_ = false;
-        wake_.notify_one();
-    }
-}
-
 bool JournalWriter::Failed() const {
     std::lock_guard lock(mutex_);
     return failed_;
@@ -38,9 +28,9 @@ bool JournalWriter::Failed() const {
 void JournalWriter::Run() {
     std::unique_lock lock(mutex_);
     while (true) {
-        if (queue_.empty() && !stopping_) {
+        if (waiting_.empty() && !stopping_) {
             idle_ = true;
-            auto woken = [this] { return stopping_ || !queue_.empty(); };
+            auto woken = [this] { return stopping_ || !waiting_.empty(); };
             if (unsynced_) {
                 wake_.wait_until(lock, lastSync_ + kSyncEvery, woken);
             } else {
@@ -48,21 +38,21 @@ void JournalWriter::Run() {
             }
             idle_ = false;
         }
-        std::vector<JournalChange> changes = std::exchange(queue_, {});
+        writing_.swap(waiting_);
         const bool last = stopping_;
         lock.unlock();
-        Write(changes, last);
+        Write(writing_, last);
+        const bool wrote = !writing_.empty();
+        writing_.clear();
         lock.lock();
-        if (last && queue_.empty()) return;
-        if (!changes.empty()) {
-            wake_.wait_for(lock, kGatherFor, [this] { return stopping_; });
-        }
+        if (last && waiting_.empty()) return;
+        if (wrote) wake_.wait_for(lock, kGatherFor, [this] { return stopping_; });
     }
 }
 
-void JournalWriter::Write(std::vector<JournalChange>& changes, bool last) {
-    for (const JournalChange& change : changes) {
-        if (const std::error_code error = store_->Write(change)) return Fail(error);
+void JournalWriter::Write(std::string_view changes, bool last) {
+    while (!changes.empty()) {
+        if (const std::error_code error = store_->Write(UnpackChange(changes))) return Fail(error);
         unsynced_ = true;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -78,7 +68,7 @@ void JournalWriter::Fail(std::error_code error) {
         std::lock_guard lock(mutex_);
         if (failed_) return;
         failed_ = true;
-        queue_.clear();
+        waiting_.clear();
     }
     unsynced_ = false;
     if (onFailure_) onFailure_(error);

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "platform/journal_store.h"
 
@@ -33,20 +33,37 @@ public:
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
-    void Submit(JournalChange change);
+    // Hands over a change: `pack` appends it, packed (PackChange), to the
+    // bytes waiting to be written.
+    template <typename Pack>
+    void Submit(const Pack& pack) {
+        std::lock_guard lock(mutex_);
+        if (failed_) return;
+        pack(waiting_);
+        // No wake-up per step: a running harvest finds the thread gathering,
+        // and only the first change after a quiet spell wakes it.
+        if (idle_) {
+            idle_ = false;
+            wake_.notify_one();
+        }
+    }
     bool Failed() const;
 
 private:
     void Run();
-    // Writes `changes` and, when due or `last`, puts what was written on the disk.
-    void Write(std::vector<JournalChange>& changes, bool last);
+    // Writes the changes packed in `changes` and, when due or `last`, puts
+    // what was written on the disk.
+    void Write(std::string_view changes, bool last);
     void Fail(std::error_code error);
 
     std::unique_ptr<JournalStore> store_;
     std::function<void(std::error_code)> onFailure_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<JournalChange> queue_;
+    // Changes handed over and not yet written, packed; and those being
+    // written. The two trade places, so neither is allocated again.
+    std::string waiting_;
+    std::string writing_;
     // The thread waits for a change: the next one wakes it.
     bool idle_ = false;
     bool stopping_ = false;

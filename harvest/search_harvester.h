@@ -73,7 +73,7 @@ public:
     // The lists were emptied: the next search starts at page 1.
     void Forget();
 
-    SearchPosition Position() const { return taken_; }
+    const SearchPosition& Position() const { return taken_; }
     // Goes on from `position`, taken with the rows `workList` holds.
     void Resume(const SearchPosition& position, const ReportList& workList);
 
