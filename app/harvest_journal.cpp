@@ -64,7 +64,7 @@ std::optional<Text> HarvestJournal::Open() {
 
     std::optional<Text> keyword;
     if (contents && UnexportedOf(*contents) > 0) {
-        const Text question = Gbk(u"上次采集尚未完成：关键词“") +
+        const Text question = Gbk(u"上次采集尚未完成：\r\n关键词“") +
                               contents->state.keyword.value_or(Text()) + Gbk(u"”，已采集 ") +
                               DecimalText(static_cast<long long>(contents->companies.size())) +
                               Gbk(u" 家公司，其中 ") + DecimalText(UnexportedOf(*contents)) +

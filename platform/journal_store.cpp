@@ -183,58 +183,50 @@ struct JournalStore::Database {
 
     // Sets up the connection; a new, empty file gets the tables.
     int Prepare(std::error_code& error);
+    // Closing will leave the file and its log as they are, for whoever
+    // looks into a journal that was refused.
+    void LeaveAsItIs() { sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
 
     sqlite3* db;
     std::vector<std::unique_ptr<Statement>> statements;
 };
 
-// The log beside the file, synced at checkpoints only, and the file held by
-// this connection alone.
+// The file is read before anything is written to it, so that a file that is
+// no journal of this version stays as it is. The log goes beside the file,
+// synced at checkpoints only, and the file is held by this connection alone.
 int JournalStore::Database::Prepare(std::error_code& error) {
+    auto fail = [&](int code, std::error_code reason) {
+        error = reason;
+        LeaveAsItIs();
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    };
     int code = Execute("PRAGMA locking_mode = EXCLUSIVE");
-    if (code == SQLITE_OK) {
-        Statement mode(db, "PRAGMA journal_mode = WAL");
-        code = mode.Prepared() ? mode.Step() : mode.PrepareCode();
-        if (code == SQLITE_ROW) {
-            code = mode.Bytes(0) == "wal" ? SQLITE_OK : SQLITE_NOTADB;
-        }
-    }
-    if (code == SQLITE_OK) code = Execute("PRAGMA synchronous = NORMAL");
-    if (code != SQLITE_OK) {
-        error = ErrorOf(db, code);
-        return code;
-    }
+    if (code != SQLITE_OK) return fail(code, ErrorOf(db, code));
     Statement version(db,
                       "SELECT (SELECT user_version FROM pragma_user_version), "
                       "(SELECT count(*) FROM sqlite_schema)");
     code = version.Prepared() ? version.Step() : version.PrepareCode();
-    if (code != SQLITE_ROW) {
-        error = ErrorOf(db, code);
-        return code;
-    }
+    if (code != SQLITE_ROW) return fail(code, ErrorOf(db, code));
     const std::int64_t userVersion = version.Integer(0);
     const std::int64_t tables = version.Integer(1);
     version.Reset();
-    if (userVersion == 0 && tables != 0) {
-        // Another program's database.
-        error = JournalFault::Damaged;
-        return SQLITE_ERROR;
-    }
-    if (userVersion == 0) {
+    // Another program's database, or another version's journal.
+    if (userVersion == 0 && tables != 0) return fail(SQLITE_OK, JournalFault::Damaged);
+    if (userVersion != 0 && userVersion != kJournalVersion)
+        return fail(SQLITE_OK, JournalFault::OtherVersion);
+
+    Statement mode(db, "PRAGMA journal_mode = WAL");
+    code = mode.Prepared() ? mode.Step() : mode.PrepareCode();
+    if (code == SQLITE_ROW) code = mode.Bytes(0) == "wal" ? SQLITE_OK : SQLITE_NOTADB;
+    mode.Reset();
+    if (code == SQLITE_OK) code = Execute("PRAGMA synchronous = NORMAL");
+    if (code == SQLITE_OK && userVersion == 0) {
         code = Execute("BEGIN");
         if (code == SQLITE_OK) code = Execute(kSchema);
         if (code == SQLITE_OK) code = Execute("COMMIT");
-        if (code != SQLITE_OK) {
-            error = ErrorOf(db, code);
-            Execute("ROLLBACK");
-        }
-        return code;
+        if (code != SQLITE_OK) Execute("ROLLBACK");
     }
-    if (userVersion != kJournalVersion) {
-        error = JournalFault::OtherVersion;
-        return SQLITE_ERROR;
-    }
-    return SQLITE_OK;
+    return code == SQLITE_OK ? code : fail(code, ErrorOf(db, code));
 }
 
 JournalStore::JournalStore(std::unique_ptr<Database> database) : database_(std::move(database)) {}
@@ -272,6 +264,7 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     auto fail = [&](int code) {
         error = code == SQLITE_OK ? make_error_code(JournalFault::Damaged) : ErrorOf(db, code);
         database_->Execute("ROLLBACK");
+        database_->LeaveAsItIs();
         return std::nullopt;
     };
     int code = database_->Execute("BEGIN");
@@ -321,8 +314,7 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     if (!InRange(page, INT32_MIN, INT32_MAX) || !InRange(ended, 0, 1) ||
         !InRange(lastPageRows, 0, workRows) || !InRange(cursor, -1, workRows - 1) ||
         !InRange(visited, -1, workRows - 1) || !InRange(exported, 0, companies)) {
-        error = JournalFault::Damaged;
-        return std::nullopt;
+        return fail(SQLITE_OK);
     }
     s.pageCounter = static_cast<std::int32_t>(page);
     s.searchEnded = ended == 1;

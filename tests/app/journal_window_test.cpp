@@ -76,7 +76,7 @@ Harvest HarvestOf(MainWindow& window) {
 }
 
 Text RestoreQuestion(int companies, int unexported) {
-    return Gbk(u"上次采集尚未完成：关键词“医疗器械”，已采集 ") + DecimalText(companies) +
+    return Gbk(u"上次采集尚未完成：\r\n关键词“医疗器械”，已采集 ") + DecimalText(companies) +
            Gbk(u" 家公司，其中 ") + DecimalText(unexported) + Gbk(u" 家尚未导出。\r\n是否恢复？");
 }
 
@@ -178,7 +178,7 @@ TEST_F(JournalWindowTest, NoDiscardsTheHarvestForGood) {
     second.SetNextAnswer(MessageAnswer::No);
     window = Start(second);
     ASSERT_EQ(second.messages.size(), 1u);
-    EXPECT_TRUE(second.messages[0].text.starts_with(Gbk(u"上次采集尚未完成：关键词“机械”")));
+    EXPECT_TRUE(second.messages[0].text.starts_with(Gbk(u"上次采集尚未完成：\r\n关键词“机械”")));
     Harvest empty;
     empty.keyword = Gbk(u"医疗器械");
     EXPECT_EQ(HarvestOf(*window), empty);

@@ -244,6 +244,36 @@ INSTANTIATE_TEST_SUITE_P(
             JournalFault::Damaged}),
     testing::CaseName());
 
+// A journal is refused without a byte of it or of its log changed: what a
+// killed copy left is there whole for whoever looks into it.
+TEST(JournalStoreTest, RefusedJournalIsLeftAsItWas) {
+    TempFolder running;
+    TempFolder left;
+    const auto path = running.Path() / "journal.sqlite";
+    const auto copy = left.Path() / "journal.sqlite";
+    auto store = OpenStore(path);
+    ASSERT_FALSE(store->Write(Step(0, 20, 0, 1)));
+    JournalChange contradicting = Step(20, 20, 1, 1);
+    contradicting.state.cursor = 5000;
+    ASSERT_FALSE(store->Write(contradicting));
+    // What a kill at this moment leaves: the file and its log.
+    for (const char* ending : {"", "-wal"}) {
+        std::filesystem::copy_file(path.string() + ending, copy.string() + ending);
+    }
+    const std::string file = testing::ReadFile(copy.string());
+    const std::string log = testing::ReadFile(copy.string() + "-wal");
+    ASSERT_FALSE(log.empty());
+
+    std::error_code error;
+    auto refused = JournalStore::Open(copy, error);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->Read(error));
+    EXPECT_EQ(error, JournalFault::Damaged);
+    refused.reset();
+    EXPECT_EQ(testing::ReadFile(copy.string()), file);
+    EXPECT_EQ(testing::ReadFile(copy.string() + "-wal"), log);
+}
+
 TEST(JournalStoreTest, MovedAsideWithItsLogUnderAFreeName) {
     TempFolder folder;
     const auto path = folder.Path() / "journal.sqlite";
