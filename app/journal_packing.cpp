@@ -6,23 +6,47 @@
 namespace lodexa {
 namespace {
 
-void PackNumber(std::int64_t number, std::string& bytes) {
-    bytes.append(reinterpret_cast<const char*>(&number), sizeof number);
-}
+// Writes into room made beforehand: one resize per change, then plain copies.
+class Packer {
+public:
+    explicit Packer(char* at) : at_(at) {}
 
-void PackText(std::string_view text, std::string& bytes) {
-    PackNumber(static_cast<std::int64_t>(text.size()), bytes);
-    bytes.append(text);
-}
+    void Number(std::int64_t number) {
+        std::memcpy(at_, &number, sizeof number);
+        at_ += sizeof number;
+    }
+    void Bytes(std::string_view text) {
+        Number(static_cast<std::int64_t>(text.size()));
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void Rows(const ReportList& list, int first) {
+        Number(first);
+        Number(list.RowCount() - first);
+        Number(list.ColumnCount());
+        for (int row = first; row < list.RowCount(); ++row) {
+            for (int column = 0; column < list.ColumnCount(); ++column)
+                Bytes(list.GetCellText(row, column));
+        }
+    }
 
-void PackRows(const ReportList& list, int first, std::string& bytes) {
-    PackNumber(first, bytes);
-    PackNumber(list.RowCount() - first, bytes);
-    PackNumber(list.ColumnCount(), bytes);
+private:
+    char* at_;
+};
+
+constexpr std::size_t kNumber = sizeof(std::int64_t);
+
+std::size_t RowsSize(const ReportList& list, int first) {
+    std::size_t size = 3 * kNumber;
     for (int row = first; row < list.RowCount(); ++row) {
         for (int column = 0; column < list.ColumnCount(); ++column)
-            PackText(list.GetCellText(row, column), bytes);
+            size += kNumber + list.GetCellText(row, column).size();
     }
+    return size;
+}
+
+std::string_view Keyword(const StepChange& change) {
+    return change.search.keyword ? std::string_view(*change.search.keyword) : std::string_view();
 }
 
 std::int64_t UnpackNumber(std::string_view& bytes) {
@@ -60,20 +84,27 @@ int UnpackRows(std::string_view& bytes, JournalRows& rows) {
 }  // namespace
 
 void PackChange(const StepChange& change, std::string& bytes) {
-    PackNumber(change.emptyFirst, bytes);
-    PackRows(change.workList, change.firstWorkRow, bytes);
-    PackRows(change.companyList, change.firstCompany, bytes);
-    PackNumber(change.search.keyword.has_value(), bytes);
-    PackText(change.search.keyword ? std::string_view(*change.search.keyword) : std::string_view(),
-             bytes);
-    PackNumber(change.search.pageCounter, bytes);
-    PackNumber(change.search.ended, bytes);
-    PackNumber(change.search.lastPageRows, bytes);
-    PackNumber(change.companyWalk.cursor, bytes);
-    PackNumber(change.companyWalk.visitedRow, bytes);
-    PackNumber(change.exportedCompanies, bytes);
-    PackText(change.status.StatusText(0), bytes);
-    PackText(change.status.StatusText(1), bytes);
+    const std::string_view workCount = change.status.StatusText(0);
+    const std::string_view companyCount = change.status.StatusText(1);
+    const std::size_t size = RowsSize(change.workList, change.firstWorkRow) +
+                             RowsSize(change.companyList, change.firstCompany) + 11 * kNumber +
+                             Keyword(change).size() + workCount.size() + companyCount.size();
+    const std::size_t at = bytes.size();
+    bytes.resize(at + size);
+    Packer pack(bytes.data() + at);
+    pack.Number(change.emptyFirst);
+    pack.Rows(change.workList, change.firstWorkRow);
+    pack.Rows(change.companyList, change.firstCompany);
+    pack.Number(change.search.keyword.has_value());
+    pack.Bytes(Keyword(change));
+    pack.Number(change.search.pageCounter);
+    pack.Number(change.search.ended);
+    pack.Number(change.search.lastPageRows);
+    pack.Number(change.companyWalk.cursor);
+    pack.Number(change.companyWalk.visitedRow);
+    pack.Number(change.exportedCompanies);
+    pack.Bytes(workCount);
+    pack.Bytes(companyCount);
 }
 
 JournalChange UnpackChange(std::string_view& bytes) {

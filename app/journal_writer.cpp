@@ -8,7 +8,13 @@ namespace lodexa {
 
 JournalWriter::JournalWriter(std::unique_ptr<JournalStore> store,
                              std::function<void(std::error_code)> onFailure)
-    : store_(std::move(store)), onFailure_(std::move(onFailure)), thread_([this] { Run(); }) {}
+    : store_(std::move(store)), onFailure_(std::move(onFailure)) {
+    // Room for the changes of a busy spell, so that a step never waits for
+    // the buffer to grow.
+    waiting_.reserve(kRoom);
+    writing_.reserve(kRoom);
+    thread_ = std::thread([this] { Run(); });
+}
 
 JournalWriter::~JournalWriter() {
     {

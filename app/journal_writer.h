@@ -23,6 +23,7 @@ public:
     // Changes handed over meanwhile are written together, a transaction each.
     static constexpr std::chrono::milliseconds kGatherFor{50};
     static constexpr std::chrono::milliseconds kSyncEvery{1000};
+    static constexpr std::size_t kRoom = 256 * 1024;
 
     // `onFailure` runs on the writer's thread, once, with the reason of the
     // first write that failed; nothing is written after it.

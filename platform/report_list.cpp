@@ -43,11 +43,6 @@ void ReportList::SetCellText(int row, int column, const Text& text) {
     if (listener_ != nullptr) listener_->CellChanged(row, column);
 }
 
-const Text& ReportList::GetCellText(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return kEmptyText;
-    return rows_[row][column];
-}
-
 const Text& ReportList::ColumnTitle(int column) const {
     if (column < 0 || column >= ColumnCount()) return kEmptyText;
     return titles_[column];

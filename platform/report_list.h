@@ -40,7 +40,11 @@ public:
     void AppendRows(std::vector<std::vector<Text>> rows);
     void SetCellText(int row, int column, const Text& text);
     // The empty text for row -1 or any row or column that does not exist.
-    const Text& GetCellText(int row, int column) const;
+    // Inline: the journal copies every cell a step appends.
+    const Text& GetCellText(int row, int column) const {
+        if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return kEmpty;
+        return rows_[row][column];
+    }
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int ColumnCount() const { return static_cast<int>(titles_.size()); }
     const Text& ColumnTitle(int column) const;
@@ -58,6 +62,8 @@ public:
     void DeleteAllRows();
 
 private:
+    static inline const Text kEmpty;
+
     void IndexLabel(int row, const Text& label);
     void UnindexLabel(int row, const Text& label);
 
