@@ -169,8 +169,9 @@ TEST(JournalStoreTest, WriteThatFailsOnAFullDiskChangesNothing) {
 TEST(JournalStoreTest, JournalHeldByARunningCopyIsInUse) {
     TempFolder folder;
     const auto path = folder.Path() / "journal.sqlite";
+    ASSERT_FALSE(OpenStore(path)->Write(Step(0, 20, 0, 1)));
+    // Held from the moment it is opened, before anything is read or written.
     auto first = OpenStore(path);
-    ASSERT_FALSE(first->Write(Step(0, 20, 0, 1)));
     std::error_code error;
     auto second = JournalStore::Open(path, error);
     std::optional<JournalContents> contents;
