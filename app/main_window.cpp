@@ -168,6 +168,7 @@ void MainWindow::BindEvents() {
     connect(searchButton_, &QPushButton::clicked, this, [this] { OnSearchClicked(); });
     connect(stopButton_, &QPushButton::clicked, this, [this] { OnStopClicked(); });
     connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
+    connect(keywordBox_, &QLineEdit::textChanged, this, [this] { searchTimer_->Resume(); });
     connect(companyView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(2); });
     connect(workView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(1); });
     connect(workView_, &ReportListView::DoubleClicked, this, [this] { OnDetailTick(); });
@@ -254,6 +255,7 @@ void MainWindow::OnClearSelected() {
     companyList_.DeleteAllRows();
     searchHarvester_.Forget();
     detailHarvester_.Forget();
+    searchTimer_->Resume();
     searchWalker_->EndPause();
     detailWalker_->EndPause();
     searchWait_.reset();
@@ -339,7 +341,11 @@ void MainWindow::OnSearchTick() {
     if (!waitingCommands_.Empty()) return;
     const std::optional<Text> url =
         searchHarvester_.BeginStep(Keyword(), environment_.directoryHost);
-    if (!url) return CompleteWhenDone();
+    if (!url) {
+        // The results have ended: the search walk rests until the keyword changes.
+        searchTimer_->Rest();
+        return CompleteWhenDone();
+    }
     searchWalker_->Run([this, fetch = environment_.fetchPage, url = *url] {
         auto page = std::make_shared<const ResultPage>(ReadResultPage(fetch, url));
         return [this, page] { ApplySearchStep(*page); };
@@ -377,7 +383,7 @@ void MainWindow::AfterStep(StepWalker& walker, std::optional<RetryDecision>& wai
 }
 
 void MainWindow::CompleteWhenDone() {
-    if (!searchTimer_->isActive() || searchWalker_->Busy() || detailWalker_->Busy()) return;
+    if (!searchButton_->isHidden() || searchWalker_->Busy() || detailWalker_->Busy()) return;
     if (!searchHarvester_.EndedFor(Keyword()) || !detailHarvester_.VisitedAll(workList_)) return;
     StopWalks();
     completed_ = true;
