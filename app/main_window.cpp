@@ -124,7 +124,8 @@ void MainWindow::CreateControls() {
         searchTimer_, [this] { OnSearchTick(); }, [this] { RunWaitingCommands(); }, this);
     detailWalker_ = new StepWalker(
         detailTimer_, [this] { OnDetailTick(); }, [this] { RunWaitingCommands(); }, this);
-    // A retry's countdown moves on by the second.
+    // While a harvest runs its progress, pace and retry countdown are brought
+    // up to date once a second, not on every step.
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(1000);
 
@@ -167,7 +168,10 @@ void MainWindow::CreateControls() {
 void MainWindow::BindEvents() {
     connect(searchButton_, &QPushButton::clicked, this, [this] { OnSearchClicked(); });
     connect(stopButton_, &QPushButton::clicked, this, [this] { OnStopClicked(); });
-    connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
+    connect(progressTimer_, &QTimer::timeout, this, [this] {
+        pace_.Sample(HarvestPace::Clock::now(), detailHarvester_.VisitedRows());
+        ShowProgress();
+    });
     connect(keywordBox_, &QLineEdit::textChanged, this, [this] { searchTimer_->Resume(); });
     connect(companyView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(2); });
     connect(workView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(1); });
@@ -223,6 +227,8 @@ void MainWindow::OnSearchClicked() {
     detailTimer_->SetPeriod(5);
     searchButton_->hide();
     progressTimer_->start();
+    pace_.Forget();
+    pace_.Sample(HarvestPace::Clock::now(), detailHarvester_.VisitedRows());
     completed_ = false;
     ShowProgress();
 }
@@ -379,7 +385,11 @@ void MainWindow::AfterStep(StepWalker& walker, std::optional<RetryDecision>& wai
         wait = decision;
         walker.Pause(decision.pause);
     }
-    if (waited || decision.action != RetryDecision::Action::Go) ShowProgress();
+    // While the harvest runs the timer brings the rest up to date once a second;
+    // a step that applies after a stop does it itself.
+    if (waited || decision.action != RetryDecision::Action::Go || !progressTimer_->isActive()) {
+        ShowProgress();
+    }
 }
 
 void MainWindow::CompleteWhenDone() {
@@ -393,6 +403,10 @@ void MainWindow::CompleteWhenDone() {
 void MainWindow::ShowProgress() {
     HarvestProgress progress;
     progress.completed = completed_;
+    progress.searchEnded = searchHarvester_.EndedFor(Keyword());
+    progress.visited = detailHarvester_.VisitedRows();
+    progress.total = workList_.RowCount();
+    if (progressTimer_->isActive()) progress.perMinute = pace_.PerMinute();
     progress.failedPages = searchHarvester_.FailedPages();
     progress.failedCompanies = detailHarvester_.FailedCompanies();
     for (auto [wait, walker] :

@@ -16,6 +16,7 @@
 #include "app/waiting_commands.h"
 #include "export/saved_export.h"
 #include "harvest/detail_harvester.h"
+#include "harvest/harvest_pace.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
 #include "harvest/search_harvester.h"
@@ -148,6 +149,7 @@ private:
     std::optional<RetryDecision> searchWait_;
     std::optional<RetryDecision> detailWait_;
     bool completed_ = false;
+    HarvestPace pace_;
     WaitingCommands waitingCommands_;
     std::vector<std::string> localAddresses_;
     bool closed_ = false;

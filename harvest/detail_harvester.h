@@ -41,11 +41,13 @@ public:
     // Takes the company page of the row under the cursor into the company
     // list, moves the cursor on and shows the company count in status part 1;
     // while the page is retried, changes nothing.
-    RetryDecision FinishStep(const CompanyPage& page, ReportList& workList,
-                             ReportList& companyList, StatusTexts& status);
+    RetryDecision FinishStep(const CompanyPage& page, ReportList& workList, ReportList& companyList,
+                             StatusTexts& status);
 
     // True when the cursor has visited every row of the work list.
     bool VisitedAll(const ReportList& workList) const;
+    // The rows of the work list the cursor has visited.
+    int VisitedRows() const { return visitedRow_ + 1; }
     // Companies given up on after their last try.
     int FailedCompanies() const { return failedCompanies_; }
 

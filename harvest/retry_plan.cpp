@@ -35,10 +35,10 @@ RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan&
                 decision.action = RetryDecision::Action::GiveUp;
                 return decision;
             }
-            decision.pause = download.retryAfter.count() > 0
-                                 ? std::min<std::chrono::milliseconds>(download.retryAfter,
-                                                                       plan.longestPause)
-                                 : GrowingPause(plan, transientTries_);
+            decision.pause =
+                download.retryAfter.count() > 0
+                    ? std::min<std::chrono::milliseconds>(download.retryAfter, plan.longestPause)
+                    : GrowingPause(plan, transientTries_);
             break;
     }
     decision.action = RetryDecision::Action::Retry;

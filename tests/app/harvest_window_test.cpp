@@ -127,9 +127,10 @@ void ExpectWholeHarvest(MainWindow& window, testing::DemoDirectory& demo,
         }
         ASSERT_LE(walked, static_cast<int>(ids.size())) << "row " << row << " out of order";
     }
+    const Text rows = DecimalText(window.WorkList().RowCount());
     EXPECT_EQ(
         window.Status().StatusText(2),
-        Gbk(u"采集完成") +
+        Gbk(u"采集完成；进度：") + rows + "/" + rows +
             (missing == 0 ? Text() : Gbk(u"；失败：0页，") + DecimalText(missing) + Gbk(u"家")));
 }
 
@@ -278,6 +279,7 @@ TEST_F(SlowDirectoryTest, WindowKeepsWorkingWhileADownloadWaits) {
     // The step in flight still applies when its answer comes.
     ASSERT_TRUE(RunUntil([&] { return window->WorkList().RowCount() == 20; }, 5000));
     EXPECT_EQ(window->PageCounter(), 1);
+    EXPECT_EQ(window->Status().StatusText(2), Gbk(u"进度：0/20"));
 }
 
 // The clear chosen right after a stop comes after the step still under way,
