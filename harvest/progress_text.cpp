@@ -43,7 +43,7 @@ Text ProgressText(const HarvestProgress& progress) {
         Join(text,
              Gbk(u"进度：") + DecimalText(progress.visited) + "/" + DecimalText(progress.total));
     }
-    if (progress.perMinute && !progress.completed) {
+    if (progress.perMinute && !progress.completed && progress.total > 0) {
         Join(text, Gbk(u"每分钟") + DecimalText(*progress.perMinute) + Gbk(u"家"));
         if (progress.searchEnded && !progress.waiting && *progress.perMinute > 0) {
             Join(text, TimeLeftText(progress.total - progress.visited, *progress.perMinute));
