@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "app/waiting_commands.h"
+#include "core/report_list.h"
+#include "core/save_dialog.h"
+#include "core/status_texts.h"
+#include "core/user_dialogs.h"
 #include "export/saved_export.h"
 #include "harvest/detail_harvester.h"
 #include "harvest/harvest_pace.h"
@@ -23,10 +27,6 @@
 #include "lodexa/build_settings.h"
 #include "net/page_fetcher.h"
 #include "platform/instance_sockets.h"
-#include "platform/report_list.h"
-#include "platform/save_dialog.h"
-#include "platform/status_texts.h"
-#include "platform/user_dialogs.h"
 
 class QLabel;
 class QLineEdit;

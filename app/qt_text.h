@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 

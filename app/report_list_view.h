@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "platform/report_list.h"
+#include "core/report_list.h"
 
 namespace lodexa {
 

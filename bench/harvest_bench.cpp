@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/user_dialogs.h"
 #include "net/page_fetcher.h"
 #include "platform/http_client.h"
-#include "platform/user_dialogs.h"
 
 namespace lodexa {
 namespace {

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/text.h"
 #include "export/output_file.h"
-#include "platform/text.h"
 
 namespace lodexa {
 

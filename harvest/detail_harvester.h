@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/report_list.h"
+#include "core/status_texts.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
-#include "platform/report_list.h"
-#include "platform/status_texts.h"
 
 namespace lodexa {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "core/text.h"
 #include "harvest/retry_plan.h"
-#include "platform/text.h"
 
 namespace lodexa {
 

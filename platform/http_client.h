@@ -15,7 +15,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "core/text.h"
 #include "demo/demo_site.h"
 #include "platform/codepage.h"
-#include "platform/text.h"
 
 namespace lodexa::testing {
 
