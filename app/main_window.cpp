@@ -41,10 +41,6 @@ std::vector<Text> Titles(std::initializer_list<std::u16string_view> titles) {
     return gbk;
 }
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 MainWindow::MainWindow(UserDialogs& dialogs, StartupEnvironment environment)
@@ -199,7 +195,11 @@ Text MainWindow::Keyword() const {
 }
 
 void MainWindow::OnCreated() {
-    if (environment_.applySkin) environment_.applySkin();
+    if (environment_.applySkin && !environment_.applySkin()) {
+        closeWithoutAsking_ = true;
+        close();
+        return;
+    }
     TrimWorkingSet();
     setWindowTitle(QStringLiteral("Lodexav2.0 - ") + QString::fromLatin1(MakerHomePage()));
     SingleInstanceGuard();

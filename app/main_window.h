@@ -56,8 +56,9 @@ struct StartupEnvironment {
     std::function<std::vector<std::string>()> localAddresses = [] {
         return ResolveLocalAddresses(10);
     };
-    // ApplySkin(12): writes the skin file and attaches it.
-    std::function<void()> applySkin;
+    // ApplySkin(12): writes the skin file and attaches it. False when the skin
+    // engine cannot be loaded: the window then closes before it is shown.
+    std::function<bool()> applySkin;
     // The banner step, last in OnCreated.
     std::function<void(QLabel* picture)> showBanner;
     // Downloads a directory page; runs on a worker thread.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/status_bar.h"
 #include "platform/gbk.h"
 #include "tests/export/biff_cells.h"
@@ -22,10 +23,6 @@ namespace {
 
 using testing::ReadFile;
 using testing::TempFolder;
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 class ExportWindowTest : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "app/status_bar.h"
 #include "demo/rough_edges.h"
 #include "net/page_fetcher.h"
+#include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "platform/http_client.h"
 #include "tests/support/case_name.h"
@@ -29,10 +30,6 @@
 
 namespace lodexa {
 namespace {
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Runs the event loop until `done` holds or `limitMs` passes.
 template <typename Done>
@@ -123,7 +120,7 @@ void ExpectWholeHarvest(MainWindow& window, testing::DemoDirectory& demo,
         const Text name = window.CompanyList().GetCellText(row, 0);
         while (walked < static_cast<int>(ids.size())) {
             const demo::Company& company = *demo.Site().Data().Find(ids.at(walked++));
-            if (testing::GbkFromUtf8(company.name) == name) break;
+            if (GbkFromUtf8(company.name) == name) break;
         }
         ASSERT_LE(walked, static_cast<int>(ids.size())) << "row " << row << " out of order";
     }

@@ -24,10 +24,6 @@
 namespace lodexa {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() : window(dialogs, Environment()) {}
@@ -35,7 +31,10 @@ protected:
     StartupEnvironment Environment() {
         StartupEnvironment environment;
         environment.guardPort = testing::FreePort();
-        environment.applySkin = [this] { ++skinsApplied; };
+        environment.applySkin = [this] {
+            ++skinsApplied;
+            return true;
+        };
         environment.showBanner = [this](QLabel* picture) { bannerBox = picture; };
         environment.fetchPage = [](const Text&) { return PageDownload(); };
         return environment;
@@ -183,6 +182,26 @@ TEST_F(MainWindowTest, ListViewShowsTheRowsAndSelectionOfItsList) {
     EXPECT_EQ(window.CompanyList().SelectedRow(), 0) << "the user's selection reaches the list";
     window.CompanyList().DeleteAllRows();
     EXPECT_EQ(view->model()->rowCount(), 0);
+}
+
+// Without its skin engine the program cannot go on: the window closes before it
+// is shown, takes no port and fetches no banner.
+TEST(MainWindowLifetimeTest, WindowClosesUnshownWhenTheSkinCannotBeApplied) {
+    testing::ScriptedDialogs dialogs;
+    StartupEnvironment environment;
+    environment.guardPort = testing::FreePort();
+    environment.applySkin = [] { return false; };
+    bool bannerShown = false;
+    environment.showBanner = [&](QLabel*) { bannerShown = true; };
+    MainWindow window(dialogs, environment);
+    window.OnCreated();
+    EXPECT_TRUE(window.IsClosed());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(bannerShown);
+    EXPECT_TRUE(dialogs.messages.empty()) << "no close question";
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("127.0.0.1"), environment.guardPort);
+    EXPECT_FALSE(probe.waitForConnected(1000)) << "no guard listens";
 }
 
 TEST(MainWindowLifetimeTest, VisibleWindowWithClearedListsIsDestroyedCleanly) {

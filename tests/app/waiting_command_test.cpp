@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/status_bar.h"
 #include "net/page_fetcher.h"
 #include "platform/gbk.h"
@@ -24,10 +25,6 @@
 
 namespace lodexa {
 namespace {
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Runs the event loop until `done` holds or `limitMs` passes.
 template <typename Done>

@@ -1,6 +1,5 @@
 #pragma once
-// The demo directory, started on a free port for one test, and the GBK form of
-// its UTF-8 texts as the program holds them.
+// The demo directory, started on a free port for one test.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +7,8 @@
 
 #include "core/text.h"
 #include "demo/demo_site.h"
-#include "platform/codepage.h"
 
 namespace lodexa::testing {
-
-inline Text GbkFromUtf8(const std::string& text) {
-    return FromUtf16(ToUtf16(text, CodePage::Utf8), CodePage::Gbk);
-}
 
 class DemoDirectory {
 public:
