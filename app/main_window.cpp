@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -169,9 +168,14 @@ void MainWindow::BindEvents() {
         ShowProgress();
     });
     connect(keywordBox_, &QLineEdit::textChanged, this, [this] { searchTimer_->Resume(); });
-    connect(companyView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(2); });
-    connect(workView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(1); });
-    connect(workView_, &ReportListView::DoubleClicked, this, [this] { OnDetailTick(); });
+    connect(companyView_, &ReportListView::MenuRequested, this,
+            [this](QPoint at) { OnListRightClicked(2, at); });
+    connect(workView_, &ReportListView::MenuRequested, this,
+            [this](QPoint at) { OnListRightClicked(1, at); });
+    connect(workView_, &ReportListView::DoubleClicked, this, [this] { detailWalker_->Tick(); });
+    // Enter in the keyword box presses whichever button is shown.
+    connect(keywordBox_, &QLineEdit::returnPressed, this,
+            [this] { (searchButton_->isHidden() ? stopButton_ : searchButton_)->click(); });
     connect(linkLabel_, &PressLabel::Pressed, this, [this] { OnLinkPressed(); });
     connect(picture_, &PressLabel::Pressed, this, [this] { OnBannerPressed(); });
 
@@ -250,9 +254,9 @@ void MainWindow::StopWalks() {
     detailWait_.reset();
 }
 
-void MainWindow::OnListRightClicked(int list) {
+void MainWindow::OnListRightClicked(int list, QPoint at) {
     menuSource_ = list;
-    menu_->popup(QCursor::pos() + QPoint(3, 3));
+    menu_->popup(at + QPoint(3, 3));
 }
 
 void MainWindow::OnClearSelected() {

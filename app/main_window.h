@@ -79,21 +79,6 @@ public:
     // True once the window has closed; the program then ends.
     bool IsClosed() const { return closed_; }
 
-    void OnSearchClicked();
-    void OnStopClicked();
-    void OnListRightClicked(int list);
-    void OnClearSelected();
-    void TextExport();
-    void SpreadsheetExport();
-    // "导出名录到Excel表(xlsx)": the company list as an .xlsx workbook.
-    void WorkbookExport();
-    void OnAboutSelected();
-    bool OnCanClose();
-    void OnLinkPressed();
-    void OnBannerPressed();
-    // One step of each walk: `时钟2` runs the search, `时钟1` the companies.
-    void OnSearchTick();
-    void OnDetailTick();
     // The number of the result page asked for last.
     std::int32_t PageCounter() const { return searchHarvester_.PageCounter(); }
 
@@ -114,6 +99,25 @@ protected:
 private:
     void CreateControls();
     void BindEvents();
+
+    // The handlers, bound to the controls in BindEvents.
+    void OnSearchClicked();
+    void OnStopClicked();
+    // The lists' menu, opened from list `list` at `at` on the screen.
+    void OnListRightClicked(int list, QPoint at);
+    void OnClearSelected();
+    void TextExport();
+    void SpreadsheetExport();
+    // "导出名录到Excel表(xlsx)": the company list as an .xlsx workbook.
+    void WorkbookExport();
+    void OnAboutSelected();
+    bool OnCanClose();
+    void OnLinkPressed();
+    void OnBannerPressed();
+    // One step of each walk: `时钟2` runs the search, `时钟1` the companies.
+    void OnSearchTick();
+    void OnDetailTick();
+
     // Runs a command as the window would between two harvest steps: at once
     // when no step is under way, otherwise once the steps under way have
     // applied, with no new step started meanwhile. A command that waits

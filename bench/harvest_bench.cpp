@@ -102,7 +102,7 @@ Run HarvestInWindow(const Text& host, bool shown, double limitSeconds) {
     run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const CpuClock after;
     run.completed = !search->isHidden();
-    window.OnStopClicked();
+    window.findChild<QPushButton*>(QStringLiteral("按钮6"))->click();
 
     run.windowCpu = after.thread - before.thread;
     run.processCpu = after.process - before.process;

@@ -17,6 +17,7 @@
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_controls.h"
 
 namespace lodexa {
 namespace {
@@ -34,15 +35,7 @@ protected:
         return environment;
     }
 
-    void Choose(std::u16string_view item) {
-        for (QAction* action : window.findChild<QMenu*>(Q(u"菜单"))->actions()) {
-            if (action->text() == Q(item)) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no menu item";
-    }
+    void Choose(std::u16string_view item) { testing::Choose(window, item); }
 
     QString Note() { return window.findChild<StatusBar*>(Q(u"状态条1"))->Note(); }
 

@@ -27,6 +27,7 @@
 #include "tests/support/demo_directory.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/window_controls.h"
 
 namespace lodexa {
 namespace {
@@ -285,11 +286,8 @@ TEST_F(SlowDirectoryTest, ClearAfterStopWaitsForTheStepUnderWay) {
     Button(u"按钮2")->click();
     RunUntil([] { return false; }, 300);
     Button(u"按钮6")->click();
-    window->OnListRightClicked(2);
-    window->findChild<QMenu*>(Q(u"菜单"))->hide();
-    for (QAction* action : window->findChild<QMenu*>(Q(u"菜单"))->actions()) {
-        if (action->text() == Q(u"清空")) action->trigger();
-    }
+    testing::RightClick(*window, u"超级列表框2");
+    testing::Choose(*window, u"清空");
     ASSERT_TRUE(
         RunUntil([&] { return window->Status().StatusText(0) == Gbk(u"搜索结果：20条"); }, 5000));
     RunUntil([] { return false; }, 100);

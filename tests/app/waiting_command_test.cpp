@@ -22,6 +22,7 @@
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_controls.h"
 
 namespace lodexa {
 namespace {
@@ -58,11 +59,7 @@ protected:
         window->findChild<QPushButton*>(Q(u"按钮2"))->click();
         RunUntil([] { return false; }, 300);
     }
-    void Choose(std::u16string_view item) {
-        for (QAction* action : window->findChild<QMenu*>(Q(u"菜单"))->actions()) {
-            if (action->text() == Q(item)) action->trigger();
-        }
-    }
+    void Choose(std::u16string_view item) { testing::Choose(*window, item); }
     bool StepApplied() { return window->WorkList().RowCount() == 20; }
     QString Note() { return window->findChild<StatusBar*>(Q(u"状态条1"))->Note(); }
 
