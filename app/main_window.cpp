@@ -21,6 +21,7 @@
 #include "platform/gbk.h"
 #include "platform/http_client.h"
 #include "platform/instance_sockets.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "platform/working_set.h"
 
@@ -215,13 +216,17 @@ void MainWindow::SingleInstanceGuard() {
     // A machine whose name resolves to nothing still has its loopback address.
     const std::string first = localAddresses_.empty() ? "127.0.0.1" : localAddresses_.front();
     if (probe_->Connect(first, environment_.guardPort, kProbeTimeoutMs)) {
+        LogNote(LogRoom::Guard, "another copy answers at " + first + " port " +
+                                    std::to_string(environment_.guardPort));
         dialogs_.ShowMessage({Gbk(u"本程序已运行,请勿重复运行!"), Gbk(u"系统警告!"),
                               MessageIcon::Stop, MessageButtons::Ok});
         closeWithoutAsking_ = true;
         close();
         return;
     }
-    listener_->Listen(environment_.guardPort);
+    if (!listener_->Listen(environment_.guardPort)) {
+        LogNote(LogRoom::Guard, "cannot listen on port " + std::to_string(environment_.guardPort));
+    }
     probe_.reset();
     show();
 }

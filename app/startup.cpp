@@ -13,6 +13,7 @@
 #include "export/part_files.h"
 #include "platform/export_folder.h"
 #include "platform/gbk.h"
+#include "platform/log.h"
 #include "platform/skin_loader.h"
 
 namespace lodexa {
@@ -34,6 +35,7 @@ bool ApplyStartupSkin(UserDialogs& dialogs) {
     ApplySkin(kStartupSkinNumber, SkinPath(), [&](const char* skinPath, const char* reserved) {
         const SkinEngineLoad engine = LoadSkinEngine(PrivateLibraryFolder(), kSkinEngineFileName);
         if (engine.attach == nullptr) {
+            LogNote(LogRoom::Skin, "the skin engine cannot be loaded: " + engine.error);
             dialogs.ShowMessage({Gbk(u"无法加载皮肤引擎 ") + Text(kSkinEngineFileName) +
                                      Gbk(u" 中的入口 ") + kSkinAttachEntryPoint +
                                      Gbk(u"，程序无法运行。\r\n") + GbkFromUtf8(engine.error),
@@ -41,7 +43,10 @@ bool ApplyStartupSkin(UserDialogs& dialogs) {
             loaded = false;
             return -1;
         }
-        return engine.attach(skinPath, reserved);
+        const int attached = engine.attach(skinPath, reserved);
+        LogNote(LogRoom::Skin,
+                std::string("skin ") + skinPath + " attached: " + std::to_string(attached));
+        return attached;
     });
     return loaded;
 }

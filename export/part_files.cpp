@@ -11,6 +11,7 @@
 #include <set>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/processes.h"
 
 namespace lodexa {
@@ -93,7 +94,10 @@ void RemoveStalePartFiles(const std::filesystem::path& folder) {
             continue;
         }
         bool stale = *writer == OwnProcessId() ? !Held(name) : !ProcessRuns(*writer);
-        if (stale) ::unlink(entry->path().c_str());
+        if (stale && ::unlink(entry->path().c_str()) == 0) {
+            LogNote(LogRoom::Export,
+                    "removed what a killed export left: " + entry->path().string());
+        }
     }
 }
 

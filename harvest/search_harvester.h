@@ -63,6 +63,8 @@ private:
 
     RetryPlan plan_;
     std::optional<Text> keyword_;
+    // The address of the result page asked for last.
+    Text url_;
     std::int32_t pageCounter_ = 0;
     bool ended_ = false;
     RetryCounter retries_;
