@@ -6,6 +6,7 @@
 
 #include "app/journal_packing.h"
 #include "app/journal_writer.h"
+#include "app/qt_text.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "platform/private_folder.h"
@@ -13,15 +14,6 @@
 
 namespace lodexa {
 namespace {
-
-// Paths and reasons are UTF-8; the program's texts are GBK.
-Text FromLocal(const std::string& utf8) {
-    return FromUtf16(ToUtf16(utf8, CodePage::Utf8), CodePage::Gbk);
-}
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int UnexportedOf(const JournalContents& contents) {
     return static_cast<int>(contents.companies.size()) - contents.state.exportedCompanies;
@@ -101,8 +93,8 @@ std::unique_ptr<JournalStore> HarvestJournal::SetAside(std::error_code error) {
         ShowUnwritable(moveError);
         return nullptr;
     }
-    dialogs_.ShowMessage({Gbk(u"上次的采集记录无法读取（") + FromLocal(ChineseReason(error)) +
-                              Gbk(u"），已移到：\r\n") + FromLocal(aside.string()) +
+    dialogs_.ShowMessage({Gbk(u"上次的采集记录无法读取（") + GbkFromUtf8(ChineseReason(error)) +
+                              Gbk(u"），已移到：\r\n") + GbkFromUtf8(aside.string()) +
                               Gbk(u"\r\n本次从空白开始。"),
                           Gbk(u"采集记录"), MessageIcon::Stop, MessageButtons::Ok});
     std::unique_ptr<JournalStore> store = JournalStore::Open(path_, error);

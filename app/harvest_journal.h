@@ -12,12 +12,12 @@
 #include <optional>
 #include <system_error>
 
+#include "core/report_list.h"
+#include "core/status_texts.h"
+#include "core/user_dialogs.h"
 #include "harvest/detail_harvester.h"
 #include "harvest/search_harvester.h"
 #include "platform/journal_store.h"
-#include "platform/report_list.h"
-#include "platform/status_texts.h"
-#include "platform/user_dialogs.h"
 
 namespace lodexa {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/report_list.h"
+#include "core/status_texts.h"
 #include "harvest/detail_harvester.h"
 #include "harvest/search_harvester.h"
 #include "platform/journal_store.h"
-#include "platform/report_list.h"
-#include "platform/status_texts.h"
 
 namespace lodexa {
 

@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +21,7 @@
 #include "platform/gbk.h"
 #include "platform/http_client.h"
 #include "platform/instance_sockets.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "platform/working_set.h"
 
@@ -39,10 +39,6 @@ std::vector<Text> Titles(std::initializer_list<std::u16string_view> titles) {
     for (auto title : titles)
         gbk.push_back(Gbk(title));
     return gbk;
-}
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -127,7 +123,8 @@ void MainWindow::CreateControls() {
         searchTimer_, [this] { OnSearchTick(); }, [this] { RunWaitingCommands(); }, this);
     detailWalker_ = new StepWalker(
         detailTimer_, [this] { OnDetailTick(); }, [this] { RunWaitingCommands(); }, this);
-    // A retry's countdown moves on by the second.
+    // While a harvest runs its progress, pace and retry countdown are brought
+    // up to date once a second, not on every step.
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(1000);
 
@@ -170,10 +167,19 @@ void MainWindow::CreateControls() {
 void MainWindow::BindEvents() {
     connect(searchButton_, &QPushButton::clicked, this, [this] { OnSearchClicked(); });
     connect(stopButton_, &QPushButton::clicked, this, [this] { OnStopClicked(); });
-    connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
-    connect(companyView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(2); });
-    connect(workView_, &ReportListView::RightClicked, this, [this] { OnListRightClicked(1); });
-    connect(workView_, &ReportListView::DoubleClicked, this, [this] { OnDetailTick(); });
+    connect(progressTimer_, &QTimer::timeout, this, [this] {
+        pace_.Sample(HarvestPace::Clock::now(), detailHarvester_.VisitedRows());
+        ShowProgress();
+    });
+    connect(keywordBox_, &QLineEdit::textChanged, this, [this] { searchTimer_->Resume(); });
+    connect(companyView_, &ReportListView::MenuRequested, this,
+            [this](QPoint at) { OnListRightClicked(2, at); });
+    connect(workView_, &ReportListView::MenuRequested, this,
+            [this](QPoint at) { OnListRightClicked(1, at); });
+    connect(workView_, &ReportListView::DoubleClicked, this, [this] { detailWalker_->Tick(); });
+    // Enter in the keyword box presses whichever button is shown.
+    connect(keywordBox_, &QLineEdit::returnPressed, this,
+            [this] { (searchButton_->isHidden() ? stopButton_ : searchButton_)->click(); });
     connect(linkLabel_, &PressLabel::Pressed, this, [this] { OnLinkPressed(); });
     connect(picture_, &PressLabel::Pressed, this, [this] { OnBannerPressed(); });
 
@@ -197,7 +203,11 @@ Text MainWindow::Keyword() const {
 }
 
 void MainWindow::OnCreated() {
-    if (environment_.applySkin) environment_.applySkin();
+    if (environment_.applySkin && !environment_.applySkin()) {
+        closeWithoutAsking_ = true;
+        close();
+        return;
+    }
     TrimWorkingSet();
     setWindowTitle(QStringLiteral("Lodexav2.0 - ") + QString::fromLatin1(MakerHomePage()));
     // A refused copy never touches the journal; the only copy is shown with
@@ -216,13 +226,17 @@ bool MainWindow::SingleInstanceGuard() {
     // A machine whose name resolves to nothing still has its loopback address.
     const std::string first = localAddresses_.empty() ? "127.0.0.1" : localAddresses_.front();
     if (probe_->Connect(first, environment_.guardPort, kProbeTimeoutMs)) {
+        LogNote(LogRoom::Guard, "another copy answers at " + first + " port " +
+                                    std::to_string(environment_.guardPort));
         dialogs_.ShowMessage({Gbk(u"本程序已运行,请勿重复运行!"), Gbk(u"系统警告!"),
                               MessageIcon::Stop, MessageButtons::Ok});
         closeWithoutAsking_ = true;
         close();
         return false;
     }
-    listener_->Listen(environment_.guardPort);
+    if (!listener_->Listen(environment_.guardPort)) {
+        LogNote(LogRoom::Guard, "cannot listen on port " + std::to_string(environment_.guardPort));
+    }
     probe_.reset();
     return true;
 }
@@ -232,6 +246,8 @@ void MainWindow::OnSearchClicked() {
     detailTimer_->SetPeriod(5);
     searchButton_->hide();
     progressTimer_->start();
+    pace_.Forget();
+    pace_.Sample(HarvestPace::Clock::now(), detailHarvester_.VisitedRows());
     completed_ = false;
     ShowProgress();
 }
@@ -253,9 +269,9 @@ void MainWindow::StopWalks() {
     detailWait_.reset();
 }
 
-void MainWindow::OnListRightClicked(int list) {
+void MainWindow::OnListRightClicked(int list, QPoint at) {
     menuSource_ = list;
-    menu_->popup(QCursor::pos() + QPoint(3, 3));
+    menu_->popup(at + QPoint(3, 3));
 }
 
 void MainWindow::OnClearSelected() {
@@ -265,6 +281,7 @@ void MainWindow::OnClearSelected() {
     searchHarvester_.Forget();
     detailHarvester_.Forget();
     journal_.Cleared();
+    searchTimer_->Resume();
     searchWalker_->EndPause();
     detailWalker_->EndPause();
     searchWait_.reset();
@@ -363,7 +380,11 @@ void MainWindow::OnSearchTick() {
     if (!waitingCommands_.Empty()) return;
     const std::optional<Text> url =
         searchHarvester_.BeginStep(Keyword(), environment_.directoryHost);
-    if (!url) return CompleteWhenDone();
+    if (!url) {
+        // The results have ended: the search walk rests until the keyword changes.
+        searchTimer_->Rest();
+        return CompleteWhenDone();
+    }
     searchWalker_->Run([this, fetch = environment_.fetchPage, url = *url] {
         auto page = std::make_shared<const ResultPage>(ReadResultPage(fetch, url));
         return [this, page] { ApplySearchStep(*page); };
@@ -398,11 +419,15 @@ void MainWindow::AfterStep(StepWalker& walker, std::optional<RetryDecision>& wai
         wait = decision;
         walker.Pause(decision.pause);
     }
-    if (waited || decision.action != RetryDecision::Action::Go) ShowProgress();
+    // While the harvest runs the timer brings the rest up to date once a second;
+    // a step that applies after a stop does it itself.
+    if (waited || decision.action != RetryDecision::Action::Go || !progressTimer_->isActive()) {
+        ShowProgress();
+    }
 }
 
 void MainWindow::CompleteWhenDone() {
-    if (!searchTimer_->isActive() || searchWalker_->Busy() || detailWalker_->Busy()) return;
+    if (!searchButton_->isHidden() || searchWalker_->Busy() || detailWalker_->Busy()) return;
     if (!searchHarvester_.EndedFor(Keyword()) || !detailHarvester_.VisitedAll(workList_)) return;
     StopWalks();
     completed_ = true;
@@ -412,6 +437,10 @@ void MainWindow::CompleteWhenDone() {
 void MainWindow::ShowProgress() {
     HarvestProgress progress;
     progress.completed = completed_;
+    progress.searchEnded = searchHarvester_.EndedFor(Keyword());
+    progress.visited = detailHarvester_.VisitedRows();
+    progress.total = workList_.RowCount();
+    if (progressTimer_->isActive()) progress.perMinute = pace_.PerMinute();
     progress.failedPages = searchHarvester_.FailedPages();
     progress.failedCompanies = detailHarvester_.FailedCompanies();
     for (auto [wait, walker] :

@@ -16,18 +16,19 @@
 
 #include "app/harvest_journal.h"
 #include "app/waiting_commands.h"
+#include "core/report_list.h"
+#include "core/save_dialog.h"
+#include "core/status_texts.h"
+#include "core/user_dialogs.h"
 #include "export/saved_export.h"
 #include "harvest/detail_harvester.h"
+#include "harvest/harvest_pace.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
 #include "harvest/search_harvester.h"
 #include "lodexa/build_settings.h"
 #include "net/page_fetcher.h"
 #include "platform/instance_sockets.h"
-#include "platform/report_list.h"
-#include "platform/save_dialog.h"
-#include "platform/status_texts.h"
-#include "platform/user_dialogs.h"
 
 class QLabel;
 class QLineEdit;
@@ -57,8 +58,9 @@ struct StartupEnvironment {
     std::function<std::vector<std::string>()> localAddresses = [] {
         return ResolveLocalAddresses(10);
     };
-    // ApplySkin(12): writes the skin file and attaches it.
-    std::function<void()> applySkin;
+    // ApplySkin(12): writes the skin file and attaches it. False when the skin
+    // engine cannot be loaded: the window then closes before it is shown.
+    std::function<bool()> applySkin;
     // The banner step, last in OnCreated.
     std::function<void(QLabel* picture)> showBanner;
     // Downloads a directory page; runs on a worker thread.
@@ -81,21 +83,6 @@ public:
     // True once the window has closed; the program then ends.
     bool IsClosed() const { return closed_; }
 
-    void OnSearchClicked();
-    void OnStopClicked();
-    void OnListRightClicked(int list);
-    void OnClearSelected();
-    void TextExport();
-    void SpreadsheetExport();
-    // "导出名录到Excel表(xlsx)": the company list as an .xlsx workbook.
-    void WorkbookExport();
-    void OnAboutSelected();
-    bool OnCanClose();
-    void OnLinkPressed();
-    void OnBannerPressed();
-    // One step of each walk: `时钟2` runs the search, `时钟1` the companies.
-    void OnSearchTick();
-    void OnDetailTick();
     // The number of the result page asked for last.
     std::int32_t PageCounter() const { return searchHarvester_.PageCounter(); }
 
@@ -116,6 +103,25 @@ protected:
 private:
     void CreateControls();
     void BindEvents();
+
+    // The handlers, bound to the controls in BindEvents.
+    void OnSearchClicked();
+    void OnStopClicked();
+    // The lists' menu, opened from list `list` at `at` on the screen.
+    void OnListRightClicked(int list, QPoint at);
+    void OnClearSelected();
+    void TextExport();
+    void SpreadsheetExport();
+    // "导出名录到Excel表(xlsx)": the company list as an .xlsx workbook.
+    void WorkbookExport();
+    void OnAboutSelected();
+    bool OnCanClose();
+    void OnLinkPressed();
+    void OnBannerPressed();
+    // One step of each walk: `时钟2` runs the search, `时钟1` the companies.
+    void OnSearchTick();
+    void OnDetailTick();
+
     // Runs a command as the window would between two harvest steps: at once
     // when no step is under way, otherwise once the steps under way have
     // applied, with no new step started meanwhile. A command that waits
@@ -156,6 +162,7 @@ private:
     std::optional<RetryDecision> searchWait_;
     std::optional<RetryDecision> detailWait_;
     bool completed_ = false;
+    HarvestPace pace_;
     WaitingCommands waitingCommands_;
     std::vector<std::string> localAddresses_;
     bool closed_ = false;

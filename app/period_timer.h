@@ -21,6 +21,12 @@ public:
     }
     int Period() const { return period_; }
 
+    // Nothing to do for now: no ticks until Resume; the period stays.
+    void Rest() { stop(); }
+    void Resume() {
+        if (period_ > 0 && !isActive()) start(period_);
+    }
+
 private:
     int period_ = 0;
 };

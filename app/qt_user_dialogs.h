@@ -2,7 +2,7 @@
 // The program's modal questions as real dialogs: Qt's message box and Qt's
 // own save dialog, which behaves the same on every desktop.
 
-#include "platform/user_dialogs.h"
+#include "core/user_dialogs.h"
 
 namespace lodexa {
 

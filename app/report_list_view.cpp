@@ -2,6 +2,9 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QToolTip>
 
 #include "app/qt_text.h"
 
@@ -146,10 +149,41 @@ ReportListView::ReportListView(ReportList& list, const std::vector<int>& columnW
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT DoubleClicked(); });
 }
 
-// Only a right click opens the lists' menu, not the keyboard's menu key.
 void ReportListView::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() == QContextMenuEvent::Mouse) Q_EMIT RightClicked();
+    Q_EMIT MenuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                     : SelectedRowPoint());
     event->accept();
+}
+
+void ReportListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        Q_EMIT MenuRequested(SelectedRowPoint());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QPoint ReportListView::SelectedRowPoint() const {
+    const QModelIndex selected = model_->index(list_.SelectedRow(), 0);
+    const QRect row = selected.isValid() ? visualRect(selected) : QRect();
+    return viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+}
+
+bool ReportListView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex cell = indexAt(help->pos());
+    const QString text = cell.data().toString();
+    // The delegate leaves a few pixels of margin on each side of the text.
+    constexpr int kMargins = 8;
+    if (!text.isEmpty() &&
+        fontMetrics().horizontalAdvance(text) + kMargins > visualRect(cell).width()) {
+        QToolTip::showText(help->globalPos(), text, viewport(), visualRect(cell));
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
 }
 
 void ReportListView::ShowSelection(int row) {

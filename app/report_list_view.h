@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "platform/report_list.h"
+#include "core/report_list.h"
 
 namespace lodexa {
 
@@ -56,14 +56,22 @@ public:
     ReportListView(ReportList& list, const std::vector<int>& columnWidths, QWidget* parent);
 
 Q_SIGNALS:
-    void RightClicked();
+    // The user asks for the lists' menu: a right click, the menu key or
+    // Shift+F10. `at` is the point on the screen where it opens: the mouse, or
+    // the selected row for the keyboard.
+    void MenuRequested(QPoint at);
     void DoubleClicked();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // A cell too narrow for its text shows the whole text as a tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void ShowSelection(int row);
+    // Where the keyboard's menu opens: under the selected row.
+    QPoint SelectedRowPoint() const;
 
     ReportList& list_;
     ReportListModel* model_;

@@ -13,6 +13,7 @@
 #include "export/part_files.h"
 #include "platform/export_folder.h"
 #include "platform/gbk.h"
+#include "platform/log.h"
 #include "platform/private_folder.h"
 #include "platform/skin_loader.h"
 
@@ -28,18 +29,27 @@ void LoadQtTranslations(QApplication& application) {
     }
 }
 
-// The engine is bound when it is first called; without it the program cannot go on.
-int AttachSkin(UserDialogs& dialogs, const char* skinPath, const char* reserved) {
-    const SkinEngineLoad engine = LoadSkinEngine(PrivateLibraryFolder(), kSkinEngineFileName);
-    if (engine.attach == nullptr) {
-        dialogs.ShowMessage({Gbk(u"无法加载皮肤引擎 ") + Text(kSkinEngineFileName) +
-                                 Gbk(u" 中的入口 ") + kSkinAttachEntryPoint +
-                                 Gbk(u"，程序无法运行。\r\n") +
-                                 FromUtf16(ToUtf16(engine.error, CodePage::Utf8), CodePage::Gbk),
-                             Gbk(u"Lodexa 错误"), MessageIcon::Stop, MessageButtons::Ok});
-        std::exit(EXIT_FAILURE);
-    }
-    return engine.attach(skinPath, reserved);
+// ApplySkin(12) with the engine bound when it is first called. False when the
+// engine cannot be loaded, which the user is told: the program cannot go on.
+bool ApplyStartupSkin(UserDialogs& dialogs) {
+    bool loaded = true;
+    ApplySkin(kStartupSkinNumber, SkinPath(), [&](const char* skinPath, const char* reserved) {
+        const SkinEngineLoad engine = LoadSkinEngine(PrivateLibraryFolder(), kSkinEngineFileName);
+        if (engine.attach == nullptr) {
+            LogNote(LogRoom::Skin, "the skin engine cannot be loaded: " + engine.error);
+            dialogs.ShowMessage({Gbk(u"无法加载皮肤引擎 ") + Text(kSkinEngineFileName) +
+                                     Gbk(u" 中的入口 ") + kSkinAttachEntryPoint +
+                                     Gbk(u"，程序无法运行。\r\n") + GbkFromUtf8(engine.error),
+                                 Gbk(u"Lodexa 错误"), MessageIcon::Stop, MessageButtons::Ok});
+            loaded = false;
+            return -1;
+        }
+        const int attached = engine.attach(skinPath, reserved);
+        LogNote(LogRoom::Skin,
+                std::string("skin ") + skinPath + " attached: " + std::to_string(attached));
+        return attached;
+    });
+    return loaded;
 }
 
 }  // namespace
@@ -56,17 +66,14 @@ int RunLodexa(int argc, char** argv) {
 
     QtUserDialogs dialogs;
     StartupEnvironment environment;
-    environment.applySkin = [&dialogs] {
-        ApplySkin(kStartupSkinNumber, SkinPath(),
-                  [&dialogs](const char* skinPath, const char* reserved) {
-                      return AttachSkin(dialogs, skinPath, reserved);
-                  });
-    };
+    bool skinLoaded = true;
+    environment.applySkin = [&] { return skinLoaded = ApplyStartupSkin(dialogs); };
     environment.showBanner = [](QLabel* picture) { RunBannerStep(picture); };
     if (!dataFolder.empty()) environment.journalPath = dataFolder / "journal.sqlite";
 
     MainWindow window(dialogs, environment);
     window.OnCreated();
+    if (!skinLoaded) return EXIT_FAILURE;
     // A refused copy, or a window closed while the banner came in, ends here.
     if (window.IsClosed()) return EXIT_SUCCESS;
     return QApplication::exec();

@@ -42,9 +42,11 @@ void StatusBar::ShowTexts() {
     }
     QLabel* third = parts_[2];
     const QString text = note_.isEmpty() ? ToQString(texts_.StatusText(2)) : note_;
-    // A long path gives up its middle, not the file name at its end.
+    // A note's long path gives up its middle, not the file name at its end; the
+    // harvest's text puts first what matters most and gives up its end.
     const QString shown =
-        third->fontMetrics().elidedText(text, Qt::ElideMiddle, third->contentsRect().width() - 4);
+        third->fontMetrics().elidedText(text, note_.isEmpty() ? Qt::ElideRight : Qt::ElideMiddle,
+                                        third->contentsRect().width() - 4);
     if (third->text() != shown) third->setText(shown);
     third->setToolTip(shown == text ? QString() : text);
 }

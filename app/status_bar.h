@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <array>
 
-#include "platform/status_texts.h"
+#include "core/status_texts.h"
 
 namespace lodexa {
 

@@ -10,7 +10,7 @@ StepWalker::StepWalker(QTimer* timer, std::function<void()> step, std::function<
     worker_.setMaxThreadCount(1);
     // The worker keeps its thread, and with it the connection it keeps open.
     worker_.setExpiryTimeout(-1);
-    connect(timer_, &QTimer::timeout, this, [this] { OnTick(); });
+    connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
 }
 
 // Waits for a step still reading; closing the window abandons downloads first.
@@ -18,7 +18,7 @@ StepWalker::~StepWalker() {
     worker_.waitForDone();
 }
 
-void StepWalker::OnTick() {
+void StepWalker::Tick() {
     if (busy_) {
         tickDue_ = true;
         return;
@@ -38,7 +38,7 @@ void StepWalker::Run(std::function<std::function<void()>()> read) {
                 apply();
                 busy_ = false;
                 if (onIdle_) onIdle_();
-                if (std::exchange(tickDue_, false) && timer_->isActive()) OnTick();
+                if (std::exchange(tickDue_, false) && timer_->isActive()) Tick();
             },
             Qt::QueuedConnection);
     });
@@ -50,8 +50,8 @@ void StepWalker::Pause(std::chrono::milliseconds pause) {
 
 std::optional<std::chrono::milliseconds> StepWalker::PauseLeft() const {
     if (!resumeAt_) return std::nullopt;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        *resumeAt_ - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*resumeAt_ - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
     return left;
 }

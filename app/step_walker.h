@@ -39,9 +39,10 @@ public:
     // The time left of a pause; none when the walk does not pause.
     std::optional<std::chrono::milliseconds> PauseLeft() const;
 
-private:
-    void OnTick();
+    // Asks for a step as a tick of the timer does.
+    void Tick();
 
+private:
     QTimer* timer_;
     std::function<void()> step_;
     std::function<void()> onIdle_;

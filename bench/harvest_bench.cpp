@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/user_dialogs.h"
 #include "net/page_fetcher.h"
 #include "platform/http_client.h"
-#include "platform/user_dialogs.h"
 
 namespace lodexa {
 namespace {
@@ -102,7 +102,7 @@ Run HarvestInWindow(const Text& host, bool shown, double limitSeconds) {
     run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const CpuClock after;
     run.completed = !search->isHidden();
-    window.OnStopClicked();
+    window.findChild<QPushButton*>(QStringLiteral("按钮6"))->click();
 
     run.windowCpu = after.thread - before.thread;
     run.processCpu = after.process - before.process;

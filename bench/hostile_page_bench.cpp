@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/user_dialogs.h"
 #include "platform/gbk.h"
 #include "platform/http_client.h"
-#include "platform/user_dialogs.h"
 #include "tests/support/hostile_page.h"
 
 namespace lodexa {

@@ -37,9 +37,10 @@
 
 #include "app/harvest_journal.h"
 #include "app/main_window.h"
+#include "app/report_list_view.h"
+#include "core/user_dialogs.h"
 #include "platform/gbk.h"
 #include "platform/journal_store.h"
-#include "platform/user_dialogs.h"
 #include "tests/support/temp_folder.h"
 
 namespace lodexa {
@@ -148,13 +149,14 @@ void WriteJournal(const std::filesystem::path& path, const JournalChange& harves
     }
 }
 
-// One company step after the other, as fast as they apply. A function of its
-// own, so that callgrind can count the window thread's instructions in it
-// alone (see main).
+// One company step after the other, as fast as they apply: each started as a
+// double click on the work list starts one. A function of its own, so that
+// callgrind can count the window thread's instructions in it alone (see main).
 [[gnu::noinline]] void StepsOneAfterAnother(MainWindow& window, int steps) {
+    auto* workList = window.findChild<ReportListView*>(QStringLiteral("超级列表框1"));
     for (int step = 0; step < steps; ++step) {
         const int listed = window.CompanyList().RowCount();
-        window.OnDetailTick();
+        Q_EMIT workList->DoubleClicked();
         while (window.CompanyList().RowCount() == listed)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/report_list.h"
+#include "core/report_list.h"
 
 namespace lodexa {
 namespace {

@@ -4,9 +4,9 @@
 #include <array>
 #include <filesystem>
 
+#include "core/text.h"
 #include "platform/export_folder.h"
 #include "platform/gbk.h"
-#include "platform/text.h"
 
 namespace lodexa {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/save_dialog.h"
+#include "core/save_dialog.h"
 
 namespace lodexa {
 

@@ -5,18 +5,10 @@
 #include "platform/system_reason.h"
 
 namespace lodexa {
-namespace {
-
-// Paths and system messages are UTF-8 here; the program's texts are GBK.
-Text FromLocal(const std::string& utf8) {
-    return FromUtf16(ToUtf16(utf8, CodePage::Utf8), CodePage::Gbk);
-}
-
-}  // namespace
 
 void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error_code error) {
-    dialogs.ShowMessage({.text = Gbk(u"名录未能保存到文件：\r\n") + FromLocal(path) +
-                                 Gbk(u"\r\n原因：") + FromLocal(ChineseReason(error)),
+    dialogs.ShowMessage({.text = Gbk(u"名录未能保存到文件：\r\n") + GbkFromUtf8(path) +
+                                 Gbk(u"\r\n原因：") + GbkFromUtf8(ChineseReason(error)),
                          .title = Gbk(u"导出失败"),
                          .icon = MessageIcon::Stop,
                          .buttons = MessageButtons::Ok});

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/user_dialogs.h"
+#include "core/user_dialogs.h"
 
 namespace lodexa {
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/processes.h"
 
 namespace lodexa {
@@ -88,7 +89,10 @@ void RemoveStalePartFiles(const std::filesystem::path& folder) {
             continue;
         }
         bool stale = *writer == OwnProcessId() ? !Held(name) : !ProcessRuns(*writer);
-        if (stale) RemoveFile(entry->path());
+        if (stale && !RemoveFile(entry->path())) {
+            LogNote(LogRoom::Export,
+                    "removed what a killed export left: " + entry->path().string());
+        }
     }
 }
 

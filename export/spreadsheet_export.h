@@ -4,12 +4,12 @@
 
 #include <optional>
 
+#include "core/report_list.h"
+#include "core/save_dialog.h"
+#include "core/user_dialogs.h"
 #include "export/output_file.h"
 #include "export/saved_export.h"
 #include "export/xls_writer.h"
-#include "platform/report_list.h"
-#include "platform/save_dialog.h"
-#include "platform/user_dialogs.h"
 
 namespace lodexa {
 

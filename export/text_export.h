@@ -7,11 +7,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/report_list.h"
+#include "core/save_dialog.h"
+#include "core/user_dialogs.h"
 #include "export/output_file.h"
 #include "export/saved_export.h"
-#include "platform/report_list.h"
-#include "platform/save_dialog.h"
-#include "platform/user_dialogs.h"
 
 namespace lodexa {
 

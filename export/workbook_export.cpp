@@ -17,7 +17,7 @@ namespace {
 std::string Utf8(const Text& gbk) {
     bool ascii = std::all_of(gbk.begin(), gbk.end(),
                              [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-    return ascii ? gbk : FromUtf16(ToUtf16(gbk, CodePage::Gbk), CodePage::Utf8);
+    return ascii ? gbk : Utf8FromGbk(gbk);
 }
 
 // Wide enough for the longest text of each column: a GBK byte is about one

@@ -102,10 +102,6 @@ std::error_code XlsWriter::SaveTable(const CellTable& table, const std::string& 
     return Save(path);
 }
 
-std::error_code XlsWriter::ExportTable(const CellTable& table, const std::string& path) {
-    return SaveTable(table, path);
-}
-
 void XlsWriter::SetRowCount(int rowCount, bool keep) {
     auto count = static_cast<std::size_t>(std::max(rowCount, 0));
     std::size_t kept = keep ? std::min(count, cells_.size()) : 0;

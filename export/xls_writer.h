@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/text.h"
 #include "export/output_file.h"
-#include "platform/text.h"
 
 namespace lodexa {
 
@@ -50,8 +50,6 @@ public:
     // Replaces the table with a copy of `table` (the column bound stays), then
     // saves as Save does.
     std::error_code SaveTable(const CellTable& table, const std::string& path);
-    // The same as SaveTable.
-    std::error_code ExportTable(const CellTable& table, const std::string& path);
     // Exactly `rowCount` rows. With `keep` the leading rows stay as they are;
     // every other row is a new row of one empty cell. Negative counts as 0.
     void SetRowCount(int rowCount, bool keep = false);

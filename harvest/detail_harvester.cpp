@@ -50,9 +50,10 @@ std::optional<Text> DetailHarvester::BeginStep(ReportList& workList) {
 RetryDecision DetailHarvester::FinishStep(const CompanyPage& page, ReportList& workList,
                                           ReportList& companyList, StatusTexts& status) {
     const RetryDecision decision = retries_.After(page.download, plan_);
+    const int row = workList.SelectedRow();
+    LogRetryDecision(workList.GetCellText(row, 1), page.download, decision);
     if (decision.action == RetryDecision::Action::Retry) return decision;
     retries_.Reset();
-    const int row = workList.SelectedRow();
     if (decision.action == RetryDecision::Action::GiveUp) ++failedCompanies_;
     for (const CompanyRow& company : page.companies) {
         if (IsListed(companyList, workList.GetCellText(row, 0), company[0])) continue;

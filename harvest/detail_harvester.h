@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/report_list.h"
+#include "core/status_texts.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
-#include "platform/report_list.h"
-#include "platform/status_texts.h"
 
 namespace lodexa {
 
@@ -50,11 +50,13 @@ public:
     // Takes the company page of the row under the cursor into the company
     // list, moves the cursor on and shows the company count in status part 1;
     // while the page is retried, changes nothing.
-    RetryDecision FinishStep(const CompanyPage& page, ReportList& workList,
-                             ReportList& companyList, StatusTexts& status);
+    RetryDecision FinishStep(const CompanyPage& page, ReportList& workList, ReportList& companyList,
+                             StatusTexts& status);
 
     // True when the cursor has visited every row of the work list.
     bool VisitedAll(const ReportList& workList) const;
+    // The rows of the work list the cursor has visited.
+    int VisitedRows() const { return visitedRow_ + 1; }
     // Companies given up on after their last try.
     int FailedCompanies() const { return failedCompanies_; }
 

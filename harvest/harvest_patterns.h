@@ -2,7 +2,7 @@
 // The markup the directory site writes around a listing and around a
 // company's details, as GBK patterns matched against the re-encoded page.
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 

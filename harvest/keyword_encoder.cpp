@@ -25,7 +25,7 @@ Text KeywordEncoder(std::string_view keyword) {
         // Here any byte of 0x80 or above takes the next byte along, whatever follows.
         if (byte >= 0x80) {
             std::string_view piece = keyword.substr(at, 2);
-            for (char utf8 : ToText(FromUtf16(ToUtf16(piece, CodePage::Gbk), CodePage::Utf8))) {
+            for (char utf8 : ToText(Utf8FromGbk(piece))) {
                 AppendEscape(out, static_cast<unsigned char>(utf8));
             }
             at += 2;

@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "core/text.h"
 #include "net/page_fetcher.h"
-#include "platform/text.h"
 
 namespace lodexa {
 

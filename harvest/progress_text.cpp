@@ -19,6 +19,15 @@ Text WaitText(const RetryWait& wait) {
            DecimalText(decision.nextTry) + Gbk(u"次重试");
 }
 
+// The rows still to visit at the pace of the last minute.
+Text TimeLeftText(int rows, int perMinute) {
+    const long long minutes = (static_cast<long long>(rows) + perMinute - 1) / perMinute;
+    if (rows <= perMinute) return Gbk(u"剩余不到1分钟");
+    if (minutes < 60) return Gbk(u"剩余约") + DecimalText(minutes) + Gbk(u"分钟");
+    return Gbk(u"剩余约") + DecimalText(minutes / 60) + Gbk(u"小时") + DecimalText(minutes % 60) +
+           Gbk(u"分钟");
+}
+
 void Join(Text& text, const Text& piece) {
     if (!text.empty()) text += Gbk(u"；");
     text += piece;
@@ -30,6 +39,16 @@ Text ProgressText(const HarvestProgress& progress) {
     Text text;
     if (progress.waiting) Join(text, WaitText(*progress.waiting));
     if (progress.completed) Join(text, Gbk(u"采集完成"));
+    if (progress.total > 0) {
+        Join(text,
+             Gbk(u"进度：") + DecimalText(progress.visited) + "/" + DecimalText(progress.total));
+    }
+    if (progress.perMinute && !progress.completed && progress.total > 0) {
+        Join(text, Gbk(u"每分钟") + DecimalText(*progress.perMinute) + Gbk(u"家"));
+        if (progress.searchEnded && !progress.waiting && *progress.perMinute > 0) {
+            Join(text, TimeLeftText(progress.total - progress.visited, *progress.perMinute));
+        }
+    }
     if (progress.failedPages + progress.failedCompanies > 0) {
         Join(text, Gbk(u"失败：") + DecimalText(progress.failedPages) + Gbk(u"页，") +
                        DecimalText(progress.failedCompanies) + Gbk(u"家"));

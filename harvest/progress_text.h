@@ -1,10 +1,11 @@
 #pragma once
-// The status bar's third part: what the harvest is doing beyond the two counts.
+// The status bar's third part: what the harvest is doing beyond the two counts,
+// where it stands, how fast it goes and how long it still takes.
 
 #include <optional>
 
+#include "core/text.h"
 #include "harvest/retry_plan.h"
-#include "platform/text.h"
 
 namespace lodexa {
 
@@ -20,12 +21,21 @@ struct HarvestProgress {
     std::optional<RetryWait> waiting;
     // The search walk has ended and the company walk has visited every row.
     bool completed = false;
+    // The search walk has ended for the keyword: the work list is whole.
+    bool searchEnded = false;
+    // Rows of the work list the company walk has visited, and all its rows.
+    int visited = 0;
+    int total = 0;
+    // Rows visited a minute while the harvest runs; none when it does not or
+    // has not run long enough to tell.
+    std::optional<int> perMinute;
     int failedPages = 0;
     int failedCompanies = 0;
 };
 
-// "网站无法连接，5秒后第2次重试", "采集完成", the pages and companies given up
-// on; empty while all goes well.
+// For example "网站无法连接，5秒后第2次重试；进度：812/1109；每分钟300家",
+// "进度：812/1109；每分钟300家；剩余约1分钟" once the work list is whole, and
+// "采集完成；进度：1109/1109；失败：0页，17家"; empty before anything is listed.
 Text ProgressText(const HarvestProgress& progress);
 
 }  // namespace lodexa

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
+
 namespace lodexa {
 namespace {
 
@@ -14,6 +16,22 @@ std::chrono::milliseconds GrowingPause(const RetryPlan& plan, int failures) {
 }
 
 }  // namespace
+
+void LogRetryDecision(std::string_view url, const PageDownload& download,
+                      const RetryDecision& decision) {
+    switch (decision.action) {
+        case RetryDecision::Action::Go:
+            return;
+        case RetryDecision::Action::Retry:
+            LogNote(LogRoom::Harvest, Text(url) + ": " + download.reason + "; try " +
+                                          DecimalText(decision.nextTry) + " in " +
+                                          DecimalText(decision.pause.count()) + " ms");
+            return;
+        case RetryDecision::Action::GiveUp:
+            LogNote(LogRoom::Harvest, Text(url) + ": " + download.reason + "; given up");
+            return;
+    }
+}
 
 RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan& plan) {
     RetryDecision decision;
@@ -35,10 +53,10 @@ RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan&
                 decision.action = RetryDecision::Action::GiveUp;
                 return decision;
             }
-            decision.pause = download.retryAfter.count() > 0
-                                 ? std::min<std::chrono::milliseconds>(download.retryAfter,
-                                                                       plan.longestPause)
-                                 : GrowingPause(plan, transientTries_);
+            decision.pause =
+                download.retryAfter.count() > 0
+                    ? std::min<std::chrono::milliseconds>(download.retryAfter, plan.longestPause)
+                    : GrowingPause(plan, transientTries_);
             break;
     }
     decision.action = RetryDecision::Action::Retry;

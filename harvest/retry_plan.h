@@ -4,6 +4,7 @@
 // failure never.
 
 #include <chrono>
+#include <string_view>
 
 #include "net/page_fetcher.h"
 
@@ -38,6 +39,10 @@ struct RetryDecision {
     // The failed answer's HTTP status, 0 when none came.
     int status = 0;
 };
+
+// Logs what a walk does about the failed download of `url`.
+void LogRetryDecision(std::string_view url, const PageDownload& download,
+                      const RetryDecision& decision);
 
 // The failed tries of the page or company a walk is on.
 class RetryCounter {

@@ -7,6 +7,7 @@
 #include "match/regex_matcher.h"
 #include "net/utf8_to_gbk.h"
 #include "platform/gbk.h"
+#include "platform/log.h"
 
 namespace lodexa {
 namespace {
@@ -36,13 +37,15 @@ std::optional<Text> SearchHarvester::BeginStep(const Text& keyword, const Text& 
         // Wraps instead of overflowing after 2^31 pages.
         pageCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(pageCounter_) + 1U);
     }
-    return "http://" + host + "/search/index.php?_d=company&_a=company_s_search&f=search&terms=" +
+    url_ = "http://" + host + "/search/index.php?_d=company&_a=company_s_search&f=search&terms=" +
            KeywordEncoder(keyword) + "&p=" + DecimalText(pageCounter_);
+    return url_;
 }
 
 RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& workList,
                                           StatusTexts& status) {
     const RetryDecision decision = retries_.After(page.download, plan_);
+    LogRetryDecision(url_, page.download, decision);
     retrying_ = decision.action == RetryDecision::Action::Retry;
     if (retrying_) return decision;
     retries_.Reset();
@@ -69,6 +72,7 @@ RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& wo
     taken_.keyword = keyword_;
     taken_.pageCounter = pageCounter_;
     taken_.ended = ended_;
+    if (ended_) LogNote(LogRoom::Harvest, "the results end at " + url_);
     status.SetStatusText(0, Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
     return decision;
 }

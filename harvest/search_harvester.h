@@ -11,10 +11,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/report_list.h"
+#include "core/status_texts.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
-#include "platform/report_list.h"
-#include "platform/status_texts.h"
 
 namespace lodexa {
 
@@ -82,6 +82,8 @@ private:
 
     RetryPlan plan_;
     std::optional<Text> keyword_;
+    // The address of the result page asked for last.
+    Text url_;
     std::int32_t pageCounter_ = 0;
     bool ended_ = false;
     RetryCounter retries_;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/text.h"
 #include "platform/regex_engine.h"
-#include "platform/text.h"
 
 namespace lodexa {
 

@@ -7,6 +7,7 @@
 #include "net/body_limit.h"
 #include "platform/events.h"
 #include "platform/http_client.h"
+#include "platform/log.h"
 
 namespace lodexa {
 namespace {
@@ -76,6 +77,9 @@ ByteText BannerFetcher(std::string_view Url, const BannerFetcherParams& params) 
     } while (delivered > 0);
 
     if (params.RawHeadersOut != nullptr) *params.RawHeadersOut = request->RawHeaders();
+    if (request->End() != HttpEnd::Complete) {
+        LogNote(LogRoom::Net, "banner " + Text(Url) + " failed: " + request->ErrorText());
+    }
     return body;
 }
 

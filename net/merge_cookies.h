@@ -1,7 +1,7 @@
 #pragma once
 // Folds the cookies a response set into the cookies a caller keeps for itself.
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 

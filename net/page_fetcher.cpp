@@ -7,6 +7,7 @@
 #include "net/text_pieces.h"
 #include "net/url_parts.h"
 #include "platform/http_client.h"
+#include "platform/log.h"
 
 namespace lodexa {
 namespace {
@@ -90,6 +91,14 @@ PageDownload Failed(DownloadFailure failure, Text reason) {
     return download;
 }
 
+// A failed download is worth a line in the log: the address and why.
+PageDownload Logged(std::string_view Url, PageDownload download) {
+    if (download.failure != DownloadFailure::None) {
+        LogNote(LogRoom::Net, "GET " + Text(Url) + " failed: " + download.reason);
+    }
+    return download;
+}
+
 ResponseNotes ReadResponseHeaders(std::string_view rawHeaders) {
     ResponseNotes notes;
     std::size_t start = 0;
@@ -110,9 +119,8 @@ ResponseNotes ReadResponseHeaders(std::string_view rawHeaders) {
     return notes;
 }
 
-}  // namespace
-
-PageDownload FetchPage(std::string_view Url, const PageFetcherParams& params) {
+// The download itself; FetchPage logs it when it failed.
+PageDownload Fetch(std::string_view Url, const PageFetcherParams& params) {
     const char* verb = params.Method == 1 ? "POST" : "GET";
     Text headers = params.Headers != nullptr ? *params.Headers : Text();
 
@@ -177,6 +185,12 @@ PageDownload FetchPage(std::string_view Url, const PageFetcherParams& params) {
     if (params.CookiesOut != nullptr) *params.CookiesOut = notes.cookies;
     if (params.LocationOut != nullptr) *params.LocationOut = notes.location;
     return download;
+}
+
+}  // namespace
+
+PageDownload FetchPage(std::string_view Url, const PageFetcherParams& params) {
+    return Logged(Url, Fetch(Url, params));
 }
 
 ByteText PageFetcher(std::string_view Url, const PageFetcherParams& params) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 

@@ -6,7 +6,7 @@ namespace lodexa {
 
 Text Utf8ToGbk(std::string_view text) {
     text = text.substr(0, text.find('\0'));
-    return FromUtf16(ToUtf16(text, CodePage::Utf8), CodePage::Gbk);
+    return GbkFromUtf8(text);
 }
 
 }  // namespace lodexa

@@ -306,4 +306,12 @@ std::size_t GbkByteOffset(std::string_view gbk, std::size_t unit) {
     return at;
 }
 
+std::string GbkFromUtf8(std::string_view utf8) {
+    return FromUtf16(ToUtf16(utf8, CodePage::Utf8), CodePage::Gbk);
+}
+
+std::string Utf8FromGbk(std::string_view gbk) {
+    return FromUtf16(ToUtf16(gbk, CodePage::Gbk), CodePage::Utf8);
+}
+
 }  // namespace lodexa

@@ -20,6 +20,10 @@ std::u16string ToUtf16(std::string_view bytes, CodePage from);
 // unpaired surrogate included) becomes one "?".
 std::string FromUtf16(std::u16string_view units, CodePage to);
 
+// The whole of a UTF-8 text as GBK, and back.
+std::string GbkFromUtf8(std::string_view utf8);
+std::string Utf8FromGbk(std::string_view gbk);
+
 // Byte offset in `gbk` of the character that gives unit `unit` of
 // ToUtf16(gbk, CodePage::Gbk); the size of `gbk` when `unit` is past its end.
 std::size_t GbkByteOffset(std::string_view gbk, std::size_t unit);

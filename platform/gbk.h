@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "core/text.h"
 #include "platform/codepage.h"
-#include "platform/text.h"
 
 namespace lodexa {
 

@@ -15,7 +15,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 
@@ -112,9 +112,9 @@ private:
 
 class HttpConnection {
 public:
-    // `verb` and `path` go into the request line as they are, except that bytes
-    // a request line cannot carry are percent-escaped (a raw space as %20, bytes
-    // from 0x80 up as %xx) and nothing from a "#" on is sent.
+    // `verb` and `path` go into the request line as they are, bytes from 0x80
+    // up included, except that a raw space is sent as %20 and nothing from a
+    // "#" on is sent.
     // `version` is "HTTP/1.1" or "HTTP/1.0".
     std::optional<HttpRequest> OpenRequest(std::string_view verb, std::string_view path,
                                            std::string_view version, RequestFlags flags) const;

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 

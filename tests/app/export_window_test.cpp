@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/status_bar.h"
 #include "platform/gbk.h"
 #include "tests/export/biff_cells.h"
@@ -16,16 +17,13 @@
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_controls.h"
 
 namespace lodexa {
 namespace {
 
 using testing::ReadFile;
 using testing::TempFolder;
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 class ExportWindowTest : public ::testing::Test {
 protected:
@@ -37,15 +35,7 @@ protected:
         return environment;
     }
 
-    void Choose(std::u16string_view item) {
-        for (QAction* action : window.findChild<QMenu*>(Q(u"菜单"))->actions()) {
-            if (action->text() == Q(item)) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no menu item";
-    }
+    void Choose(std::u16string_view item) { testing::Choose(window, item); }
 
     QString Note() { return window.findChild<StatusBar*>(Q(u"状态条1"))->Note(); }
 

@@ -20,22 +20,27 @@
 #include "app/status_bar.h"
 #include "demo/rough_edges.h"
 #include "net/page_fetcher.h"
+#include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "platform/http_client.h"
-#include "tests/app/harvest_checks.h"
 #include "tests/support/case_name.h"
 #include "tests/support/demo_directory.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/window_controls.h"
 
 namespace lodexa {
 namespace {
 
-using testing::ExpectWholeHarvest;
-using testing::RunUntil;
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+// Runs the event loop until `done` holds or `limitMs` passes.
+template <typename Done>
+bool RunUntil(Done done, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
 }
 
 // Pauses short enough for a test: 20 ms doubling up to 200 ms.
@@ -76,6 +81,56 @@ protected:
     testing::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
 };
+
+// What a whole harvest of `keyword` must give: every listing in the work list,
+// the companies in work-list order, each page asked for (once unless it
+// failed), nothing past the end, and the count of companies whose page is
+// missing.
+void ExpectWholeHarvest(MainWindow& window, testing::DemoDirectory& demo,
+                        const std::string& keyword, bool failures = false) {
+    const std::vector<int> ids = demo.Site().Data().Search(keyword);
+    ASSERT_EQ(window.WorkList().RowCount(), static_cast<int>(ids.size()));
+    std::map<std::string, int> expected;
+    int missing = 0;
+    for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
+        ASSERT_EQ(window.WorkList().GetCellText(row, 1), demo.CompanyUrl(ids[row]));
+        ++expected["/company/" + std::to_string(ids[row]) + ".html"];
+        missing += demo::IsPageMissing(ids[row]);
+    }
+    const int pages = static_cast<int>((ids.size() + 19) / 20);
+    for (int page = 1; page <= pages + 1; ++page)
+        expected["&p=" + std::to_string(page)] = 1;
+    std::map<std::string, int> asked;
+    for (const std::string& request : demo.Site().Requests()) {
+        const auto page = request.find("&p=");
+        ++asked[page == std::string::npos ? request : request.substr(page)];
+    }
+    if (failures) {
+        // Pages that failed were asked for again; no other page was.
+        for (auto& [page, times] : asked) {
+            const auto wanted = expected.find(page);
+            if (wanted == expected.end()) continue;
+            EXPECT_GE(times, wanted->second) << page;
+            times = wanted->second;
+        }
+    }
+    EXPECT_EQ(asked, expected) << "each page once, nothing past the end";
+
+    int walked = 0;
+    for (int row = 0; row < window.CompanyList().RowCount(); ++row) {
+        const Text name = window.CompanyList().GetCellText(row, 0);
+        while (walked < static_cast<int>(ids.size())) {
+            const demo::Company& company = *demo.Site().Data().Find(ids.at(walked++));
+            if (GbkFromUtf8(company.name) == name) break;
+        }
+        ASSERT_LE(walked, static_cast<int>(ids.size())) << "row " << row << " out of order";
+    }
+    const Text rows = DecimalText(window.WorkList().RowCount());
+    EXPECT_EQ(
+        window.Status().StatusText(2),
+        Gbk(u"采集完成；进度：") + rows + "/" + rows +
+            (missing == 0 ? Text() : Gbk(u"；失败：0页，") + DecimalText(missing) + Gbk(u"家")));
+}
 
 class SmallDirectoryTest : public HarvestWindowTest {
 protected:
@@ -222,6 +277,7 @@ TEST_F(SlowDirectoryTest, WindowKeepsWorkingWhileADownloadWaits) {
     // The step in flight still applies when its answer comes.
     ASSERT_TRUE(RunUntil([&] { return window->WorkList().RowCount() == 20; }, 5000));
     EXPECT_EQ(window->PageCounter(), 1);
+    EXPECT_EQ(window->Status().StatusText(2), Gbk(u"进度：0/20"));
 }
 
 // The clear chosen right after a stop comes after the step still under way,
@@ -230,11 +286,8 @@ TEST_F(SlowDirectoryTest, ClearAfterStopWaitsForTheStepUnderWay) {
     Button(u"按钮2")->click();
     RunUntil([] { return false; }, 300);
     Button(u"按钮6")->click();
-    window->OnListRightClicked(2);
-    window->findChild<QMenu*>(Q(u"菜单"))->hide();
-    for (QAction* action : window->findChild<QMenu*>(Q(u"菜单"))->actions()) {
-        if (action->text() == Q(u"清空")) action->trigger();
-    }
+    testing::RightClick(*window, u"超级列表框2");
+    testing::Choose(*window, u"清空");
     ASSERT_TRUE(
         RunUntil([&] { return window->Status().StatusText(0) == Gbk(u"搜索结果：20条"); }, 5000));
     RunUntil([] { return false; }, 100);

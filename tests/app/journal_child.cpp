@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "app/main_window.h"
-#include "platform/user_dialogs.h"
+#include "core/user_dialogs.h"
 
 namespace {
 

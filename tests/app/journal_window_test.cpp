@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -18,32 +19,76 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/status_bar.h"
 #include "export/spreadsheet_export.h"
 #include "net/page_fetcher.h"
+#include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "platform/http_client.h"
-#include "tests/app/harvest_checks.h"
 #include "tests/support/case_name.h"
 #include "tests/support/demo_directory.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_controls.h"
 
 namespace lodexa {
 namespace {
 
-using testing::ExpectWholeHarvest;
-using testing::RunUntil;
+// Runs the event loop until `done` holds or `limitMs` passes.
+template <typename Done>
+bool RunUntil(Done done, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+// Each company of the window's company list comes from a listing after the
+// one the company before it came from.
+void ExpectCompaniesInListingOrder(MainWindow& window, testing::DemoDirectory& demo) {
+    const std::vector<int> ids = demo.Site().Data().Search("医疗器械");
+    std::size_t walked = 0;
+    for (int row = 0; row < window.CompanyList().RowCount(); ++row) {
+        const Text name = window.CompanyList().GetCellText(row, 0);
+        while (walked < ids.size() &&
+               GbkFromUtf8(demo.Site().Data().Find(ids[walked++])->name) != name) {
+        }
+        ASSERT_LE(walked, ids.size()) << "row " << row << " out of order";
+    }
+}
+
+// The whole harvest of "医疗器械" over however many runs of the program: every
+// listing in the work list, in the directory's order, each page asked for once
+// and nothing past the end, the companies in listing order.
+void ExpectHarvestedOnce(MainWindow& window, testing::DemoDirectory& demo) {
+    const std::vector<int> ids = demo.Site().Data().Search("医疗器械");
+    ASSERT_EQ(window.WorkList().RowCount(), static_cast<int>(ids.size()));
+    std::map<std::string, int> expected;
+    for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
+        ASSERT_EQ(window.WorkList().GetCellText(row, 1), demo.CompanyUrl(ids[row]));
+        ++expected["/company/" + std::to_string(ids[row]) + ".html"];
+    }
+    const int pages = static_cast<int>((ids.size() + 19) / 20);
+    for (int page = 1; page <= pages + 1; ++page)
+        expected["&p=" + std::to_string(page)] = 1;
+    std::map<std::string, int> asked;
+    for (const std::string& request : demo.Site().Requests()) {
+        const auto page = request.find("&p=");
+        ++asked[page == std::string::npos ? request : request.substr(page)];
+    }
+    EXPECT_EQ(asked, expected) << "each page once, nothing past the end";
+    ExpectCompaniesInListingOrder(window, demo);
 }
 
 std::vector<std::vector<Text>> Rows(const ReportList& list) {
@@ -120,12 +165,8 @@ public:
         RunUntil([] { return false; }, 300);
     }
     static void Clear(MainWindow& window) {
-        window.OnListRightClicked(2);
-        auto* menu = window.findChild<QMenu*>(Q(u"菜单"));
-        menu->hide();
-        for (QAction* action : menu->actions()) {
-            if (action->text() == Q(u"清空")) action->trigger();
-        }
+        testing::RightClick(window, u"超级列表框2");
+        testing::Choose(window, u"清空");
     }
     // Answers the close question with Yes and returns the question.
     static Text CloseAndAnswerYes(MainWindow& window, testing::ScriptedDialogs& dialogs) {
@@ -164,7 +205,7 @@ TEST_F(JournalWindowTest, YesRestoresTheHarvestAndItGoesOnWhereItStopped) {
         << "the window is shown with its lists filled";
 
     ASSERT_TRUE(HarvestToTheEnd(*window));
-    ExpectWholeHarvest(*window, demo, "医疗器械");
+    ExpectHarvestedOnce(*window, demo);
 }
 
 TEST_F(JournalWindowTest, NoDiscardsTheHarvestForGood) {
@@ -212,7 +253,7 @@ int HarvestedWhole(KeepOrRemoveTest&, MainWindow& window) {
 
 void ExportText(KeepOrRemoveTest& test, MainWindow& window) {
     test.dialogs.SetNextFileName(test.folder.File("list.txt"));
-    window.TextExport();
+    testing::Choose(window, u"导出名录到TXT文档");
 }
 
 TEST_P(KeepOrRemoveTest, JournalFollowsTheUser) {
@@ -257,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](KeepOrRemoveTest& test, MainWindow& window) {
                                    HarvestedWhole(test, window);
                                    test.dialogs.SetNextFileName(test.folder.File("list.xlsx"));
-                                   window.WorkbookExport();
+                                   testing::Choose(window, u"导出名录到Excel表(xlsx)");
                                    return 0;
                                }},
                       KeepCase{"closed_with_companies_found_after_the_export",
@@ -275,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        more[i] = {"C" + std::to_string(i), "", "", "", "", "", ""};
                                    window.CompanyList().AppendRows(std::move(more));
                                    test.dialogs.SetNextFileName(test.folder.File("list.xls"));
-                                   window.SpreadsheetExport();
+                                   testing::Choose(window, u"导出名录到Excel表");
                                    return window.CompanyList().RowCount() - kMaxSpreadsheetItems;
                                }},
                       KeepCase{"cleared_and_left",
@@ -346,7 +387,7 @@ TEST_F(JournalWindowTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
     ::setrlimit(RLIMIT_FSIZE, &original);
     ASSERT_TRUE(completed);
     EXPECT_EQ(told, 1);
-    ExpectWholeHarvest(*window, demo, "医疗器械");
+    ExpectHarvestedOnce(*window, demo);
     const Harvest whole = HarvestOf(*window);
     window.reset();
 
@@ -486,14 +527,7 @@ TEST_P(KilledHarvestTest, RestoresWhatTheKilledWindowHeldASecondBefore) {
         }
     }
     ASSERT_EQ(window->WorkList().RowCount(), static_cast<int>(ids.size()));
-    int walked = 0;
-    for (int row = 0; row < window->CompanyList().RowCount(); ++row) {
-        const Text name = window->CompanyList().GetCellText(row, 0);
-        while (walked < static_cast<int>(ids.size()) &&
-               testing::GbkFromUtf8(demo.Site().Data().Find(ids[walked++])->name) != name) {
-        }
-        ASSERT_LE(walked, static_cast<int>(ids.size())) << "row " << row << " out of order";
-    }
+    ExpectCompaniesInListingOrder(*window, demo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KilledHarvestTest,

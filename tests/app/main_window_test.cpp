@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <memory>
 
 #include "app/qt_text.h"
@@ -20,13 +22,10 @@
 #include "platform/gbk.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/window_controls.h"
 
 namespace lodexa {
 namespace {
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -35,7 +34,10 @@ protected:
     StartupEnvironment Environment() {
         StartupEnvironment environment;
         environment.guardPort = testing::FreePort();
-        environment.applySkin = [this] { ++skinsApplied; };
+        environment.applySkin = [this] {
+            ++skinsApplied;
+            return true;
+        };
         environment.showBanner = [this](QLabel* picture) { bannerBox = picture; };
         environment.fetchPage = [](const Text&) { return PageDownload(); };
         return environment;
@@ -47,13 +49,14 @@ protected:
     }
     QTimer* SearchTimer() { return Control<QTimer>(u"时钟2"); }
     QTimer* DetailTimer() { return Control<QTimer>(u"时钟1"); }
-    QAction* MenuItem(const char16_t* text) {
-        for (QAction* action : Control<QMenu>(u"菜单")->actions()) {
-            if (action->text() == Q(text)) return action;
-        }
-        return nullptr;
-    }
     void Fill(ReportList& list, const Text& label) { list.SetCellText(list.AppendRow(), 0, label); }
+    // Appended rows reach the views a moment later.
+    void ShowAppendedRows() {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 500)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 
     testing::ScriptedDialogs dialogs;
     int skinsApplied = 0;
@@ -185,6 +188,26 @@ TEST_F(MainWindowTest, ListViewShowsTheRowsAndSelectionOfItsList) {
     EXPECT_EQ(view->model()->rowCount(), 0);
 }
 
+// Without its skin engine the program cannot go on: the window closes before it
+// is shown, takes no port and fetches no banner.
+TEST(MainWindowLifetimeTest, WindowClosesUnshownWhenTheSkinCannotBeApplied) {
+    testing::ScriptedDialogs dialogs;
+    StartupEnvironment environment;
+    environment.guardPort = testing::FreePort();
+    environment.applySkin = [] { return false; };
+    bool bannerShown = false;
+    environment.showBanner = [&](QLabel*) { bannerShown = true; };
+    MainWindow window(dialogs, environment);
+    window.OnCreated();
+    EXPECT_TRUE(window.IsClosed());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(bannerShown);
+    EXPECT_TRUE(dialogs.messages.empty()) << "no close question";
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("127.0.0.1"), environment.guardPort);
+    EXPECT_FALSE(probe.waitForConnected(1000)) << "no guard listens";
+}
+
 TEST(MainWindowLifetimeTest, VisibleWindowWithClearedListsIsDestroyedCleanly) {
     testing::ScriptedDialogs dialogs;
     StartupEnvironment environment;
@@ -199,16 +222,69 @@ TEST(MainWindowLifetimeTest, VisibleWindowWithClearedListsIsDestroyedCleanly) {
     SUCCEED() << "the views went before the lists they show";
 }
 
-TEST_F(MainWindowTest, OnlyARightClickOpensTheListsMenu) {
+// A right click opens the lists' menu where the mouse is; the menu key and
+// Shift+F10 open it under the selected row.
+TEST_F(MainWindowTest, MouseAndKeyboardOpenTheListsMenu) {
     window.OnCreated();
-    QWidget* list = Control<QTableView>(u"超级列表框2")->viewport();
-    QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
-    QApplication::sendEvent(list, &fromKeyboard);
-    EXPECT_EQ(window.MenuSource(), 0);
-    QContextMenuEvent fromMouse(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
-    QApplication::sendEvent(list, &fromMouse);
+    auto* view = Control<QTableView>(u"超级列表框2");
+    auto* menu = Control<QMenu>(u"菜单");
+    Fill(window.CompanyList(), "a");
+    Fill(window.CompanyList(), "b");
+    window.CompanyList().SelectRow(1);
+    ShowAppendedRows();
+
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(40, 50));
+    QApplication::sendEvent(view->viewport(), &click);
+    EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(window.MenuSource(), 2);
-    Control<QMenu>(u"菜单")->hide();
+    EXPECT_EQ(menu->pos(), QPoint(43, 53));
+    menu->hide();
+
+    const QPoint underRow =
+        view->viewport()->mapToGlobal(view->visualRect(view->model()->index(1, 0)).bottomLeft()) +
+        QPoint(3, 3);
+    // The menu key reaches the list as a context-menu event of the keyboard.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), view->mapToGlobal(QPoint()));
+    for (bool shiftF10 : {false, true}) {
+        if (shiftF10) {
+            QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            QApplication::sendEvent(view, &menuKey);
+        }
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->pos().y(), underRow.y());
+        menu->hide();
+    }
+}
+
+TEST_F(MainWindowTest, EnterInTheKeywordBoxPressesTheButtonShown) {
+    window.OnCreated();
+    auto* box = Control<QLineEdit>(u"编辑框1");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(SearchTimer()->isActive());
+    EXPECT_TRUE(Control<QPushButton>(u"按钮2")->isHidden());
+    QTest::keyClick(box, Qt::Key_Enter);
+    EXPECT_FALSE(SearchTimer()->isActive());
+    EXPECT_FALSE(Control<QPushButton>(u"按钮2")->isHidden());
+}
+
+// Only a cell too narrow for its text shows the whole text as a tooltip.
+TEST_F(MainWindowTest, CutOffCellsShowTheirWholeTextAsATooltip) {
+    window.OnCreated();
+    auto* view = Control<QTableView>(u"超级列表框2");
+    const QString whole = Q(u"浙江省杭州市余杭区文一西路九百六十九号阿里巴巴西溪园区");
+    window.CompanyList().SetCellText(window.CompanyList().AppendRow(), 0, FromQString(whole));
+    window.CompanyList().SetCellText(0, 1, Gbk(u"王"));
+    ShowAppendedRows();
+    // The short cell first: a tooltip once shown lingers a moment after it hides.
+    for (auto [column, tooltip] : {std::pair{1, QString()}, std::pair{0, whole}}) {
+        const QRect cell = view->visualRect(view->model()->index(0, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        view->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(view->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), tooltip) << column;
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(MainWindowTest, StatusBarShowsItsTwoTexts) {
@@ -249,13 +325,12 @@ TEST_F(MainWindowTest, ClearEmptiesBothListsOnlyFromTheCompanyListMenu) {
     Fill(window.CompanyList(), "b");
     window.Status().SetStatusText(1, "n");
 
-    window.OnListRightClicked(1);
-    MenuItem(u"清空")->trigger();
+    testing::RightClick(window, u"超级列表框1");
+    testing::Choose(window, u"清空");
     EXPECT_EQ(window.WorkList().RowCount(), 1);
 
-    window.OnListRightClicked(2);
-    Control<QMenu>(u"菜单")->hide();
-    MenuItem(u"清空")->trigger();
+    testing::RightClick(window, u"超级列表框2");
+    testing::Choose(window, u"清空");
     EXPECT_EQ(window.WorkList().RowCount(), 0);
     EXPECT_EQ(window.CompanyList().RowCount(), 0);
     EXPECT_EQ(window.Status().StatusText(1), "n");
@@ -267,9 +342,8 @@ TEST_F(MainWindowTest, MenuHasFiveItemsAndExportsSetTheSource) {
         texts << action->text();
     EXPECT_EQ(texts, (QStringList{Q(u"清空"), Q(u"导出名录到TXT文档"), Q(u"导出名录到Excel表"),
                                   Q(u"导出名录到Excel表(xlsx)"), Q(u"关于作者")}));
-    window.OnListRightClicked(1);
-    Control<QMenu>(u"菜单")->hide();
-    MenuItem(u"关于作者")->trigger();
+    testing::RightClick(window, u"超级列表框1");
+    testing::Choose(window, u"关于作者");
     ASSERT_EQ(dialogs.messages.size(), 1U);
     EXPECT_EQ(dialogs.messages[0].title, Gbk(u"关于作者"));
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::None);
@@ -278,7 +352,7 @@ TEST_F(MainWindowTest, MenuHasFiveItemsAndExportsSetTheSource) {
 
 TEST_F(MainWindowTest, AnsweringNoKeepsTheWindowAndItsHarvest) {
     window.OnCreated();
-    window.OnSearchClicked();
+    Control<QPushButton>(u"按钮2")->click();
     dialogs.SetNextAnswer(MessageAnswer::No);
     EXPECT_FALSE(window.close());
     ASSERT_EQ(dialogs.messages.size(), 1U);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/status_bar.h"
 #include "net/page_fetcher.h"
 #include "platform/gbk.h"
@@ -21,13 +22,10 @@
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_controls.h"
 
 namespace lodexa {
 namespace {
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Runs the event loop until `done` holds or `limitMs` passes.
 template <typename Done>
@@ -61,11 +59,7 @@ protected:
         window->findChild<QPushButton*>(Q(u"按钮2"))->click();
         RunUntil([] { return false; }, 300);
     }
-    void Choose(std::u16string_view item) {
-        for (QAction* action : window->findChild<QMenu*>(Q(u"菜单"))->actions()) {
-            if (action->text() == Q(item)) action->trigger();
-        }
-    }
+    void Choose(std::u16string_view item) { testing::Choose(*window, item); }
     bool StepApplied() { return window->WorkList().RowCount() == 20; }
     QString Note() { return window->findChild<StatusBar*>(Q(u"状态条1"))->Note(); }
 

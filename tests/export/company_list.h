@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/report_list.h"
 #include "platform/gbk.h"
-#include "platform/report_list.h"
 
 namespace lodexa::testing {
 

@@ -10,6 +10,7 @@
 #include "harvest/harvest_patterns.h"
 #include "harvest/search_harvester.h"
 #include "net/page_fetcher.h"
+#include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "tests/support/demo_directory.h"
 #include "tests/support/hostile_page.h"
@@ -17,8 +18,6 @@
 
 namespace lodexa {
 namespace {
-
-using testing::GbkFromUtf8;
 
 const Text kMedical = Gbk(u"医疗器械");
 

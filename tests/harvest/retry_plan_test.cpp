@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "harvest/progress_text.h"
-#include "platform/gbk.h"
 #include "tests/support/case_name.h"
 
 namespace lodexa {
@@ -93,45 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {kBusy, Action::Retry, seconds(8)},
                    {kBusy, Action::Retry, seconds(16)},
                    {kBusy, Action::GiveUp}}}),
-    testing::CaseName());
-
-struct ProgressCase {
-    const char* name;
-    HarvestProgress progress;
-    std::u16string text;
-};
-
-class ProgressTextTest : public ::testing::TestWithParam<ProgressCase> {};
-
-TEST_P(ProgressTextTest, SaysWhatTheHarvestDoes) {
-    EXPECT_EQ(ProgressText(GetParam().progress), Gbk(GetParam().text));
-}
-
-RetryWait Waiting(DownloadFailure failure, int status, int nextTry, int secondsLeft) {
-    RetryDecision decision;
-    decision.action = Action::Retry;
-    decision.failure = failure;
-    decision.status = status;
-    decision.nextTry = nextTry;
-    return {decision, secondsLeft};
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressTextTest,
-    ::testing::Values(
-        ProgressCase{"all_well", {}, u""},
-        ProgressCase{"unreachable",
-                     {.waiting = Waiting(DownloadFailure::Unreachable, 0, 2, 5)},
-                     u"网站无法连接，5秒后第2次重试"},
-        ProgressCase{"server_busy",
-                     {.waiting = Waiting(DownloadFailure::Transient, 503, 3, 2)},
-                     u"网站暂时无法响应（HTTP 503），2秒后第3次重试"},
-        ProgressCase{"cut_off",
-                     {.waiting = Waiting(DownloadFailure::Transient, 0, 2, 1), .failedPages = 1},
-                     u"网页下载中断，1秒后第2次重试；失败：1页，0家"},
-        ProgressCase{"completed",
-                     {.waiting = std::nullopt, .completed = true, .failedCompanies = 4},
-                     u"采集完成；失败：0页，4家"}),
     testing::CaseName());
 
 }  // namespace

@@ -207,7 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WireUrlCase{"host_in_capitals", "http://LocalHost:{port}/Co/1.html",
                                   "GET /Co/1.html HTTP/1.1", "localhost:{port}"},
                       WireUrlCase{"raw_space_in_query", "http://{address}/s?k=A B&p=1",
-                                  "GET /s?k=A%20B&p=1 HTTP/1.1", "127.0.0.1:{port}"}),
+                                  "GET /s?k=A%20B&p=1 HTTP/1.1", "127.0.0.1:{port}"},
+                      WireUrlCase{"bytes_from_0x80_go_as_they_are", "http://{address}/s?k=\xD2\xBD",
+                                  "GET /s?k=\xD2\xBD HTTP/1.1", "127.0.0.1:{port}"},
+                      WireUrlCase{"fragment_left_out", "http://{address}/list.html#top",
+                                  "GET /list.html HTTP/1.1", "127.0.0.1:{port}"}),
     testing::CaseName());
 
 TEST_F(PageFetcherTest, FollowsRedirectsAndReportsTheFinalHeaders) {

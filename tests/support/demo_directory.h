@@ -1,20 +1,14 @@
 #pragma once
-// The demo directory, started on a free port for one test, and the GBK form of
-// its UTF-8 texts as the program holds them.
+// The demo directory, started on a free port for one test.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/text.h"
 #include "demo/demo_site.h"
-#include "platform/codepage.h"
-#include "platform/text.h"
 
 namespace lodexa::testing {
-
-inline Text GbkFromUtf8(const std::string& text) {
-    return FromUtf16(ToUtf16(text, CodePage::Utf8), CodePage::Gbk);
-}
 
 class DemoDirectory {
 public:

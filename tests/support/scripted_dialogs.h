@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user_dialogs.h"
+#include "core/user_dialogs.h"
 
 namespace lodexa::testing {
 

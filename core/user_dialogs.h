@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 

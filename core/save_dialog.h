@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/user_dialogs.h"
+#include "core/user_dialogs.h"
 
 namespace lodexa {
 

@@ -15,7 +15,9 @@ Text ToText(std::string_view bytes);
 
 // Bytes 0x81 to 0xFE start a double-byte character of code page 936; 0x80 is
 // the euro sign on its own.
-inline bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+inline bool IsLeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 // 1-based position of the first occurrence of `needle` at or after byte
 // position `start`, or -1. Steps over double-byte characters, so a match never

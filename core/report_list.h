@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 

@@ -1,4 +1,4 @@
-#include "platform/text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // 酺 (E1 54) and E1 74 differ in the second byte; folding must not join them.
                       FindCase{"second_byte_not_folded", "\xE1\x54", "\xE1\x74", 1, true, -1},
                       // 0x80 is the euro sign, a character of one byte.
-        FindCase{"euro_is_one_byte", "\x80" "Acme", "A", 1, false, 2},
-        FindCase{"chinese",
+                      FindCase{"euro_is_one_byte",
+                               "\x80"
+                               "Acme",
+                               "A", 1, false, 2},
+                      FindCase{"chinese",
                                "\xB9\xAB\xCB\xBE"
                                "AB",
                                "\xCB\xBE", 1, false, 3},

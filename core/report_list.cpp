@@ -1,4 +1,4 @@
-#include "platform/report_list.h"
+#include "core/report_list.h"
 
 #include <algorithm>
 #include <utility>

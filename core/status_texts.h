@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace lodexa {
 
