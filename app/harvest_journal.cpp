@@ -9,6 +9,7 @@
 #include "app/qt_text.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
+#include "platform/log.h"
 #include "platform/private_folder.h"
 #include "platform/system_reason.h"
 
@@ -64,12 +65,16 @@ std::optional<Text> HarvestJournal::Open() {
         if (dialogs_.ShowMessage({question, Gbk(u"询问"), MessageIcon::Question,
                                   MessageButtons::YesNo}) == MessageAnswer::Yes) {
             Restore(*contents);
+            LogNote(LogRoom::Journal, "restored " +
+                                          std::to_string(harvest_.companyList.RowCount()) +
+                                          " companies from " + path_.string());
             keyword = contents->state.keyword;
             contents.reset();
         }
     }
     if (contents) {
         // Declined, or nothing in it that an export has not saved.
+        LogNote(LogRoom::Journal, "discarded " + path_.string());
         store.reset();
         RemoveJournal(path_);
         store = JournalStore::Open(path_, error);
@@ -93,6 +98,8 @@ std::unique_ptr<JournalStore> HarvestJournal::SetAside(std::error_code error) {
         ShowUnwritable(moveError);
         return nullptr;
     }
+    LogNote(LogRoom::Journal,
+            path_.string() + " moved to " + aside.string() + ": " + ChineseReason(error));
     dialogs_.ShowMessage({Gbk(u"上次的采集记录无法读取（") + GbkFromUtf8(ChineseReason(error)) +
                               Gbk(u"），已移到：\r\n") + GbkFromUtf8(aside.string()) +
                               Gbk(u"\r\n本次从空白开始。"),
@@ -155,7 +162,12 @@ int HarvestJournal::UnexportedCompanies() const {
 void HarvestJournal::Close() {
     const bool keep = UnexportedCompanies() > 0;
     writer_.reset();
-    if (owned_ && !keep) RemoveJournal(path_);
+    if (owned_) {
+        LogNote(LogRoom::Journal, keep ? "kept with " + std::to_string(UnexportedCompanies()) +
+                                             " companies not exported"
+                                       : "removed: every company was exported");
+        if (!keep) RemoveJournal(path_);
+    }
     owned_ = false;
 }
 
@@ -178,6 +190,7 @@ void HarvestJournal::Record(bool emptyFirst) {
 }
 
 void HarvestJournal::ShowUnwritable(std::error_code error) {
+    LogNote(LogRoom::Journal, path_.string() + " cannot be written: " + error.message());
     if (showNote_) {
         showNote_(Q(u"采集记录无法写入（") + QString::fromStdString(ChineseReason(error)) +
                   Q(u"），本次采集只在窗口中，请及时导出"));
