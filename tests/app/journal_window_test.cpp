@@ -358,25 +358,34 @@ TEST_F(JournalWindowTest, DamagedJournalIsMovedAsideAndTheProgramStartsEmpty) {
     EXPECT_EQ(window->CompanyList().RowCount(), companies);
 }
 
+class SlowDirectoryTest : public JournalWindowTest {
+public:
+    SlowDirectoryTest()
+        : JournalWindowTest({.companyCount = 3000, .latency = std::chrono::milliseconds(10)}) {}
+};
+
 // A full disk stops the journal, not the harvest: the user is told once, the
 // harvest completes in the window, and the journal keeps the harvest as it
-// was after the last step it could write.
-TEST_F(JournalWindowTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
+// was after the last step it could write, the last second's at least.
+TEST_F(SlowDirectoryTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
     testing::ScriptedDialogs dialogs;
     auto window = Start(dialogs);
     auto* bar = window->findChild<StatusBar*>(Q(u"状态条1"));
+    Button(*window, u"按钮2")->click();
+    ASSERT_TRUE(RunUntil([&] { return window->CompanyList().RowCount() >= 20; }, 30000));
+    const int written = window->CompanyList().RowCount();
+    RunUntil([] { return false; }, 1000);
 
-    // No file of this process may grow past 48 KiB: the journal's file
-    // reaches it after a few steps, as on a full disk.
+    // From now on no file of this process may grow past a little more than the
+    // journal holds: its next few steps find the disk full.
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit original{};
     ::getrlimit(RLIMIT_FSIZE, &original);
     rlimit full = original;
-    full.rlim_cur = 48 * 1024;
+    full.rlim_cur = std::filesystem::file_size(Journal()) + 16 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
     int told = 0;
     QString previous;
-    Button(*window, u"按钮2")->click();
     const bool completed = RunUntil(
         [&] {
             if (bar->Note() != previous && bar->Note().startsWith(Q(u"采集记录无法写入"))) ++told;
@@ -395,9 +404,11 @@ TEST_F(JournalWindowTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
     next.SetNextAnswer(MessageAnswer::Yes);
     window = Start(next);
     const Harvest kept = HarvestOf(*window);
-    ASSERT_LT(kept.works.size(), whole.works.size());
+    EXPECT_GE(kept.companies.size(), static_cast<std::size_t>(written));
+    ASSERT_LT(kept.companies.size(), whole.companies.size());
     EXPECT_TRUE(std::equal(kept.works.begin(), kept.works.end(), whole.works.begin()));
     EXPECT_TRUE(std::equal(kept.companies.begin(), kept.companies.end(), whole.companies.begin()));
+    EXPECT_LT(kept.cursor, static_cast<int>(kept.works.size()));
 }
 
 TEST_F(JournalWindowTest, RefusedSecondCopyLeavesTheJournalAlone) {
