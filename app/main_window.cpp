@@ -51,7 +51,10 @@ MainWindow::MainWindow(UserDialogs& dialogs, StartupEnvironment environment)
           Titles({u"公司名称", u"联系人", u"电话", u"手机", u"传真机", u"QQ邮箱", u"地址"})),
       saveDialog_(dialogs),
       searchHarvester_(environment_.retryPlan),
-      detailHarvester_(environment_.retryPlan) {
+      detailHarvester_(environment_.retryPlan),
+      journal_({workList_, companyList_, status_, searchHarvester_, detailHarvester_},
+               environment_.journalPath, dialogs,
+               [this](const QString& note) { statusBar_->ShowNote(note, 0); }) {
     setObjectName(QStringLiteral("窗口"));
     // Fixed frame with title bar, system menu, minimise and close: no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -207,11 +210,18 @@ void MainWindow::OnCreated() {
     }
     TrimWorkingSet();
     setWindowTitle(QStringLiteral("Lodexav2.0 - ") + QString::fromLatin1(MakerHomePage()));
-    SingleInstanceGuard();
+    // A refused copy never touches the journal; the only copy is shown with
+    // its restored harvest.
+    if (SingleInstanceGuard()) {
+        if (const std::optional<Text> keyword = journal_.Open()) {
+            keywordBox_->setText(ToQString(*keyword));
+        }
+        show();
+    }
     if (environment_.showBanner) environment_.showBanner(picture_);
 }
 
-void MainWindow::SingleInstanceGuard() {
+bool MainWindow::SingleInstanceGuard() {
     localAddresses_ = environment_.localAddresses();
     // A machine whose name resolves to nothing still has its loopback address.
     const std::string first = localAddresses_.empty() ? "127.0.0.1" : localAddresses_.front();
@@ -222,13 +232,13 @@ void MainWindow::SingleInstanceGuard() {
                               MessageIcon::Stop, MessageButtons::Ok});
         closeWithoutAsking_ = true;
         close();
-        return;
+        return false;
     }
     if (!listener_->Listen(environment_.guardPort)) {
         LogNote(LogRoom::Guard, "cannot listen on port " + std::to_string(environment_.guardPort));
     }
     probe_.reset();
-    show();
+    return true;
 }
 
 void MainWindow::OnSearchClicked() {
@@ -270,6 +280,7 @@ void MainWindow::OnClearSelected() {
     companyList_.DeleteAllRows();
     searchHarvester_.Forget();
     detailHarvester_.Forget();
+    journal_.Cleared();
     searchTimer_->Resume();
     searchWalker_->EndPause();
     detailWalker_->EndPause();
@@ -280,18 +291,26 @@ void MainWindow::OnClearSelected() {
 }
 
 void MainWindow::TextExport() {
-    menuSource_ = 2;
-    ShowSaved(SaveListAsText(companyList_, saveDialog_, dialogs_, std::nullopt, Text()));
+    Export([this] {
+        return SaveListAsText(companyList_, saveDialog_, dialogs_, std::nullopt, Text());
+    });
 }
 
 void MainWindow::SpreadsheetExport() {
-    menuSource_ = 2;
-    ShowSaved(SaveListAsXls(companyList_, saveDialog_, dialogs_));
+    Export([this] { return SaveListAsXls(companyList_, saveDialog_, dialogs_); });
 }
 
 void MainWindow::WorkbookExport() {
+    Export([this] { return SaveListAsXlsx(companyList_, saveDialog_, dialogs_); });
+}
+
+void MainWindow::Export(const std::function<std::optional<SavedExport>()>& save) {
     menuSource_ = 2;
-    ShowSaved(SaveListAsXlsx(companyList_, saveDialog_, dialogs_));
+    // The list may be emptied while the export lets the window run.
+    const int clears = journal_.Clears();
+    const std::optional<SavedExport> saved = save();
+    if (saved) journal_.Exported(clears, saved->companies);
+    ShowSaved(saved);
 }
 
 void MainWindow::ShowSaved(const std::optional<SavedExport>& saved) {
@@ -308,8 +327,13 @@ void MainWindow::OnAboutSelected() {
 }
 
 bool MainWindow::OnCanClose() {
-    return dialogs_.ShowMessage({Gbk(u"是否关闭窗口？"), Gbk(u"询问"), MessageIcon::Question,
-                                 MessageButtons::YesNo}) == MessageAnswer::Yes;
+    const int unexported = journal_.UnexportedCompanies();
+    const Text warning =
+        unexported == 0 ? Text()
+                        : Gbk(u"还有 ") + DecimalText(unexported) + Gbk(u" 家公司尚未导出。\r\n");
+    return dialogs_.ShowMessage({warning + Gbk(u"是否关闭窗口？"), Gbk(u"询问"),
+                                 MessageIcon::Question, MessageButtons::YesNo}) ==
+           MessageAnswer::Yes;
 }
 
 void MainWindow::OnLinkPressed() {
@@ -390,6 +414,7 @@ void MainWindow::AfterStep(StepWalker& walker, std::optional<RetryDecision>& wai
                            const RetryDecision& decision) {
     const bool waited = wait.has_value();
     wait.reset();
+    if (decision.action != RetryDecision::Action::Retry) journal_.StepApplied();
     if (decision.action == RetryDecision::Action::Retry) {
         wait = decision;
         walker.Pause(decision.pause);
@@ -446,6 +471,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     detailTimer_->SetPeriod(0);
     // The program ends now: downloads in flight are abandoned, not waited for.
     AbandonDownloads();
+    journal_.Close();
     closed_ = true;
     event->accept();
 }

@@ -7,12 +7,14 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/harvest_journal.h"
 #include "app/waiting_commands.h"
 #include "core/report_list.h"
 #include "core/save_dialog.h"
@@ -67,6 +69,8 @@ struct StartupEnvironment {
     Text directoryHost = kDirectoryHost;
     // How the walks try a page again that failed.
     RetryPlan retryPlan;
+    // The harvest journal's file; nothing is kept when empty.
+    std::filesystem::path journalPath;
 };
 
 class MainWindow : public QWidget {
@@ -137,8 +141,11 @@ private:
     void StopWalks();
     // Shows what the harvest is doing in the status bar's third part.
     void ShowProgress();
-    void SingleInstanceGuard();
+    // True when this is the only copy.
+    bool SingleInstanceGuard();
     void FitOuterSize();
+    // Runs an export command: `save` exports the company list.
+    void Export(const std::function<std::optional<SavedExport>()>& save);
     // Tells in the status bar how many companies an export saved, and where.
     void ShowSaved(const std::optional<SavedExport>& saved);
 
@@ -151,6 +158,7 @@ private:
     int menuSource_ = 0;
     SearchHarvester searchHarvester_;
     DetailHarvester detailHarvester_;
+    HarvestJournal journal_;
     std::optional<RetryDecision> searchWait_;
     std::optional<RetryDecision> detailWait_;
     bool completed_ = false;

@@ -61,6 +61,10 @@ void ReportListModel::RowAppended() {
     showTimer_->start(shows ? kShowRowsAfterMs : kShowRowsBelowAfterMs);
 }
 
+void ReportListModel::RowsAppended() {
+    ShowAppendedRows();
+}
+
 void ReportListModel::ShowAppendedRows() {
     showTimer_->stop();
     if (list_.RowCount() > shownRows_) {

@@ -14,7 +14,8 @@ namespace lodexa {
 // Rows appended to the list reach the view together, a few dozen times a
 // second at most, however fast a walk appends them: a view told of every row
 // would repaint for each. Rows that land below the visible part of the view
-// move only its scroll bar and wait longer.
+// move only its scroll bar and wait longer. Rows appended together at once
+// reach it at once.
 class ReportListModel : public QAbstractTableModel, public ReportListListener {
 public:
     ReportListModel(ReportList& list, QObject* parent);
@@ -27,6 +28,7 @@ public:
 
     void RowAboutToBeAppended(int row) override;
     void RowAppended() override;
+    void RowsAppended() override;
     void CellChanged(int row, int column) override;
     void AllRowsAboutToBeDeleted() override;
     void AllRowsDeleted() override;

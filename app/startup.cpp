@@ -14,6 +14,7 @@
 #include "platform/export_folder.h"
 #include "platform/gbk.h"
 #include "platform/log.h"
+#include "platform/private_folder.h"
 #include "platform/skin_loader.h"
 
 namespace lodexa {
@@ -56,6 +57,9 @@ bool ApplyStartupSkin(UserDialogs& dialogs) {
 int RunLodexa(int argc, char** argv) {
     QApplication application(argc, argv);
     LoadQtTranslations(application);
+    // The engine and the harvest journal live here: nobody else reads them.
+    const std::filesystem::path dataFolder = PrivateDataFolder();
+    if (!dataFolder.empty()) MakePrivateFolder(dataFolder);
     InstallSkinEngine(PrivateLibraryFolder());
     // What a killed export left where the save dialog opens goes at once.
     RemoveStalePartFiles(InitialExportFolder());
@@ -65,6 +69,7 @@ int RunLodexa(int argc, char** argv) {
     bool skinLoaded = true;
     environment.applySkin = [&] { return skinLoaded = ApplyStartupSkin(dialogs); };
     environment.showBanner = [](QLabel* picture) { RunBannerStep(picture); };
+    if (!dataFolder.empty()) environment.journalPath = dataFolder / "journal.sqlite";
 
     MainWindow window(dialogs, environment);
     window.OnCreated();

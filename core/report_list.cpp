@@ -21,6 +21,17 @@ int ReportList::AppendRow() {
     return row;
 }
 
+void ReportList::AppendRows(std::vector<std::vector<Text>> rows) {
+    if (rows.empty()) return;
+    rows_.reserve(rows_.size() + rows.size());
+    for (auto& row : rows) {
+        row.resize(titles_.size());
+        IndexLabel(RowCount(), row.empty() ? kEmptyText : row[0]);
+        rows_.push_back(std::move(row));
+    }
+    if (listener_ != nullptr) listener_->RowsAppended();
+}
+
 void ReportList::SetCellText(int row, int column, const Text& text) {
     if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return;
     Text& cell = rows_[row][column];
@@ -30,11 +41,6 @@ void ReportList::SetCellText(int row, int column, const Text& text) {
     }
     cell = text;
     if (listener_ != nullptr) listener_->CellChanged(row, column);
-}
-
-const Text& ReportList::GetCellText(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return kEmptyText;
-    return rows_[row][column];
 }
 
 const Text& ReportList::ColumnTitle(int column) const {

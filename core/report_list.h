@@ -18,6 +18,8 @@ public:
     // Each change is announced before and after it happens.
     virtual void RowAboutToBeAppended(int row) = 0;
     virtual void RowAppended() = 0;
+    // Rows appended together by AppendRows, announced once they are in.
+    virtual void RowsAppended() = 0;
     virtual void CellChanged(int row, int column) = 0;
     virtual void AllRowsAboutToBeDeleted() = 0;
     virtual void AllRowsDeleted() = 0;
@@ -34,9 +36,15 @@ public:
 
     // Appends a row of empty cells and returns its index.
     int AppendRow();
+    // Appends `rows` at once, each cut or filled up to the list's columns.
+    void AppendRows(std::vector<std::vector<Text>> rows);
     void SetCellText(int row, int column, const Text& text);
     // The empty text for row -1 or any row or column that does not exist.
-    const Text& GetCellText(int row, int column) const;
+    // Inline: the journal copies every cell a step appends.
+    const Text& GetCellText(int row, int column) const {
+        if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return kEmpty;
+        return rows_[row][column];
+    }
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int ColumnCount() const { return static_cast<int>(titles_.size()); }
     const Text& ColumnTitle(int column) const;
@@ -54,6 +62,8 @@ public:
     void DeleteAllRows();
 
 private:
+    static inline const Text kEmpty;
+
     void IndexLabel(int row, const Text& label);
     void UnindexLabel(int row, const Text& label);
 

@@ -68,6 +68,12 @@ RetryDecision DetailHarvester::FinishStep(const CompanyPage& page, ReportList& w
     return decision;
 }
 
+void DetailHarvester::Resume(const CompanyWalkPosition& position, ReportList& workList) {
+    Forget();
+    workList.SelectRow(position.cursor);
+    visitedRow_ = position.visitedRow;
+}
+
 bool DetailHarvester::VisitedAll(const ReportList& workList) const {
     const int last = workList.RowCount() - 1;
     return last == -1 || (workList.SelectedRow() == last && visitedRow_ == last);

@@ -19,6 +19,15 @@ namespace lodexa {
 // Name, contact, telephone, mobile, fax, mail address and address.
 using CompanyRow = std::array<Text, 7>;
 
+// Where the company walk stands: the work list's selection, its cursor, and
+// the row it visited last (-1 before the first).
+struct CompanyWalkPosition {
+    int cursor = -1;
+    int visitedRow = -1;
+
+    bool operator==(const CompanyWalkPosition&) const = default;
+};
+
 // A company page as the worker read it: what became of the download and the
 // company blocks it holds, in page order.
 struct CompanyPage {
@@ -53,6 +62,12 @@ public:
 
     // The lists were emptied: the walk starts again at row 0.
     void Forget() { *this = DetailHarvester(plan_); }
+
+    CompanyWalkPosition Position(const ReportList& workList) const {
+        return {workList.SelectedRow(), visitedRow_};
+    }
+    // Goes on from `position` in `workList`, whose selection it sets.
+    void Resume(const CompanyWalkPosition& position, ReportList& workList);
 
 private:
     RetryPlan plan_;

@@ -59,14 +59,19 @@ RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& wo
             [this](const Listing& listing) { return previousPage_.contains(listing.address); });
         ended_ = repeated;
         previousPage_.clear();
+        taken_.lastPageRows = 0;
         for (const Listing& listing : page.listings) {
             if (ended_) break;
             const int row = workList.AppendRow();
             workList.SetCellText(row, 1, listing.address);
             workList.SetCellText(row, 0, listing.title);
             previousPage_.insert(listing.address);
+            ++taken_.lastPageRows;
         }
     }
+    taken_.keyword = keyword_;
+    taken_.pageCounter = pageCounter_;
+    taken_.ended = ended_;
     if (ended_) LogNote(LogRoom::Harvest, "the results end at " + url_);
     status.SetStatusText(0, Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
     return decision;
@@ -84,6 +89,17 @@ void SearchHarvester::StartKeyword(const Text& keyword) {
 
 void SearchHarvester::Forget() {
     *this = SearchHarvester(plan_);
+}
+
+void SearchHarvester::Resume(const SearchPosition& position, const ReportList& workList) {
+    Forget();
+    keyword_ = position.keyword;
+    pageCounter_ = position.pageCounter;
+    ended_ = position.ended;
+    taken_ = position;
+    taken_.lastPageRows = std::clamp(position.lastPageRows, 0, workList.RowCount());
+    for (int row = workList.RowCount() - taken_.lastPageRows; row < workList.RowCount(); ++row)
+        previousPage_.insert(workList.GetCellText(row, 1));
 }
 
 }  // namespace lodexa

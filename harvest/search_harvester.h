@@ -30,6 +30,21 @@ struct ResultPage {
     std::vector<Listing> listings;
 };
 
+// Where the search walk stands after the last step it applied: enough for
+// another run of the program to go on with it.
+struct SearchPosition {
+    // The keyword whose result pages were asked for; none before the first.
+    std::optional<Text> keyword;
+    // The last page whose answer was taken; a page still being tried is not.
+    std::int32_t pageCounter = 0;
+    bool ended = false;
+    // Rows that the last page to arrive appended at the end of the work list:
+    // a next page listing only those ends the walk.
+    int lastPageRows = 0;
+
+    bool operator==(const SearchPosition&) const = default;
+};
+
 // Downloads the result page at `url` and matches its listings; runs on any thread.
 ResultPage ReadResultPage(const PageFetch& fetch, const Text& url);
 
@@ -58,6 +73,10 @@ public:
     // The lists were emptied: the next search starts at page 1.
     void Forget();
 
+    const SearchPosition& Position() const { return taken_; }
+    // Goes on from `position`, taken with the rows `workList` holds.
+    void Resume(const SearchPosition& position, const ReportList& workList);
+
 private:
     void StartKeyword(const Text& keyword);
 
@@ -73,6 +92,7 @@ private:
     int failedPages_ = 0;
     // Addresses the last page that arrived listed.
     std::unordered_set<Text> previousPage_;
+    SearchPosition taken_;
 };
 
 }  // namespace lodexa

@@ -12,6 +12,7 @@ Q_LOGGING_CATEGORY(harvestLog, "lodexa.harvest", QtWarningMsg)
 Q_LOGGING_CATEGORY(exportLog, "lodexa.export", QtWarningMsg)
 Q_LOGGING_CATEGORY(guardLog, "lodexa.guard", QtWarningMsg)
 Q_LOGGING_CATEGORY(skinLog, "lodexa.skin", QtWarningMsg)
+Q_LOGGING_CATEGORY(journalLog, "lodexa.journal", QtWarningMsg)
 
 const QLoggingCategory& CategoryOf(LogRoom room) {
     switch (room) {
@@ -23,6 +24,8 @@ const QLoggingCategory& CategoryOf(LogRoom room) {
             return exportLog();
         case LogRoom::Guard:
             return guardLog();
+        case LogRoom::Journal:
+            return journalLog();
         case LogRoom::Skin:
             break;
     }

@@ -95,7 +95,7 @@ TEST_F(WaitingCommandTest, ClosingWhileACommandWaitsRunsNothing) {
     RunUntil([] { return false; }, 500);
     EXPECT_TRUE(dialogs.saveRequests.empty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, Gbk(u"是否关闭窗口？"));
+    EXPECT_EQ(dialogs.messages[0].text, Gbk(u"还有 1 家公司尚未导出。\r\n是否关闭窗口？"));
 }
 
 // The step applies while the close question is open: the export waits for the

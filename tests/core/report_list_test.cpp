@@ -76,6 +76,24 @@ TEST(ReportListTest, FindRowFollowsRelabelledRows) {
     EXPECT_EQ(list.FindRow("B"), 0);
 }
 
+// Rows appended together are shaped to the list's columns and found by their
+// labels like rows appended one by one.
+TEST(ReportListTest, RowsAppendedTogetherFitTheColumnsAndAreFound) {
+    ReportList list = CompanyList();
+    AppendLabelled(list, "first");
+    list.SelectRow(0);
+    list.AppendRows({{"ACME Ltd", "Wang", "cut off"}, {"short"}, {}});
+    EXPECT_EQ(list.RowCount(), 4);
+    EXPECT_EQ(list.GetCellText(1, 1), "Wang");
+    EXPECT_EQ(list.GetCellText(1, 2), "");
+    EXPECT_EQ(list.GetCellText(2, 1), "");
+    EXPECT_EQ(list.FindRow("acme ltd"), 1);
+    EXPECT_EQ(list.FindRow("short"), 2);
+    EXPECT_EQ(list.FindRow(""), 3);
+    EXPECT_EQ(list.SelectedRow(), 0);
+    EXPECT_EQ(list.AppendRow(), 4);
+}
+
 TEST(ReportListTest, DeleteAllRowsClearsSelectionAndIndex) {
     ReportList list = CompanyList();
     AppendLabelled(list, "ACME");

@@ -167,6 +167,55 @@ TEST(RepeatingSiteTest, PageListingOnlyThePreviousPagesCompaniesEndsTheWalk) {
     EXPECT_EQ(workList.RowCount(), 6) << "the repeated page adds nothing";
 }
 
+// A walk goes on, in another run of the program, from the position it gave
+// after its last applied step: a page still being tried is asked for again,
+// and a page that only repeats the one before still ends the walk.
+TEST(ResumedSearchTest, GoesOnFromTheLastPageTaken) {
+    std::vector<int> asked;
+    testing::LocalHttpServer server([&](httplib::Server& routes) {
+        routes.Get("/search/index.php",
+                   [&](const httplib::Request& request, httplib::Response& response) {
+                       asked.push_back(std::stoi(request.get_param_value("p")));
+                       const int page = std::min(2, asked.back());
+                       if (asked == std::vector<int>{1, 2}) {
+                           response.status = 503;
+                           return;
+                       }
+                       std::string body;
+                       for (int i = 0; i < 3; ++i) {
+                           const std::string id = std::to_string(page * 10 + i);
+                           body += "<div class=\"sup-name\"><a href=\"http://d.test/company/" + id +
+                                   ".html\" target=\"_blank\" title=\"C" + id + "\">";
+                       }
+                       response.set_content(body, "text/html; charset=utf-8");
+                   });
+    });
+    const Text host = "127.0.0.1:" + std::to_string(server.Port());
+    ReportList workList{{"title", "url"}};
+    StatusTexts status;
+    SearchHarvester first(RetryPlan{.firstPause = std::chrono::milliseconds(1)});
+    SearchStep(first, "x", host, workList, status);
+    const SearchPosition afterPageOne{.keyword = "x", .pageCounter = 1, .lastPageRows = 3};
+    EXPECT_EQ(first.Position(), afterPageOne);
+    EXPECT_EQ(SearchStep(first, "x", host, workList, status).action, RetryDecision::Action::Retry);
+    EXPECT_EQ(first.Position(), afterPageOne) << "page 2 is not taken yet";
+
+    SearchHarvester second;
+    second.Resume(afterPageOne, workList);
+    SearchStep(second, "x", host, workList, status);
+    EXPECT_EQ(workList.RowCount(), 6);
+    EXPECT_EQ(second.Position(),
+              (SearchPosition{.keyword = "x", .pageCounter = 2, .lastPageRows = 3}));
+
+    SearchHarvester third;
+    third.Resume(second.Position(), workList);
+    SearchStep(third, "x", host, workList, status);
+    EXPECT_EQ(workList.RowCount(), 6) << "page 3 repeats page 2";
+    EXPECT_TRUE(third.EndedFor("x"));
+    EXPECT_EQ(third.Position(), (SearchPosition{.keyword = "x", .pageCounter = 3, .ended = true}));
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 2, 3}));
+}
+
 // A company page whose first answer fails for a reason that may pass is asked
 // for again and loses nothing; a 404 is final at once.
 TEST(FailingSiteTest, TransientFailureIsRetriedAndFinalOneIsNot) {
@@ -296,6 +345,21 @@ TEST_F(HarvestTest, RoughCompanyPagesAddNothingButTheCursorMovesOn) {
     EXPECT_EQ(detail.FailedCompanies(), 2) << "the missing page and the empty address";
     ASSERT_EQ(companyList.RowCount(), 1);
     EXPECT_NE(companyList.GetCellText(0, 6).find('\r'), std::string::npos);
+}
+
+TEST_F(HarvestTest, ResumedCompanyWalkGoesOnAfterTheRowItVisitedLast) {
+    Search(kMedical);
+    Detail(3);
+    const CompanyWalkPosition position = detail.Position(workList);
+    EXPECT_EQ(position, (CompanyWalkPosition{.cursor = 3, .visitedRow = 2}));
+    workList.SelectRow(-1);
+    DetailHarvester resumed;
+    resumed.Resume(position, workList);
+    EXPECT_EQ(workList.SelectedRow(), 3);
+    DetailStep(resumed, workList, companyList, status);
+    EXPECT_EQ(LastRequest(),
+              "/company/" + std::to_string(demo.Site().Data().Search("医疗器械").at(3)) + ".html");
+    EXPECT_EQ(resumed.Position(workList), (CompanyWalkPosition{.cursor = 4, .visitedRow = 3}));
 }
 
 TEST_F(HarvestTest, AfterClearingTheWalkStartsAgainAtRowZero) {

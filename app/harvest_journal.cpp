@@ -1,0 +1,200 @@
+#include "app/harvest_journal.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <algorithm>
+
+#include "app/journal_packing.h"
+#include "app/journal_writer.h"
+#include "app/qt_text.h"
+#include "platform/codepage.h"
+#include "platform/gbk.h"
+#include "platform/log.h"
+#include "platform/private_folder.h"
+#include "platform/system_reason.h"
+
+namespace lodexa {
+namespace {
+
+int UnexportedOf(const JournalContents& contents) {
+    return static_cast<int>(contents.companies.size()) - contents.state.exportedCompanies;
+}
+
+}  // namespace
+
+HarvestJournal::HarvestJournal(Harvest harvest, std::filesystem::path path, UserDialogs& dialogs,
+                               std::function<void(const QString&)> showNote)
+    : harvest_(harvest),
+      path_(std::move(path)),
+      dialogs_(dialogs),
+      showNote_(std::move(showNote)) {}
+
+HarvestJournal::~HarvestJournal() = default;
+
+std::optional<Text> HarvestJournal::Open() {
+    if (path_.empty()) return std::nullopt;
+    if (!MakePrivateFolder(path_.parent_path())) {
+        ShowUnwritable(std::make_error_code(std::errc::permission_denied));
+        return std::nullopt;
+    }
+    std::error_code missing;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path_, missing));
+    std::error_code error;
+    std::unique_ptr<JournalStore> store = JournalStore::Open(path_, error);
+    std::optional<JournalContents> contents;
+    if (store && existed) contents = store->Read(error);
+    if (error) {
+        store.reset();
+        // Another copy's journal is that copy's to keep.
+        if (!existed || error == JournalFault::InUse) {
+            ShowUnwritable(error);
+            return std::nullopt;
+        }
+        store = SetAside(error);
+        if (!store) return std::nullopt;
+    }
+    owned_ = true;
+
+    std::optional<Text> keyword;
+    if (contents && UnexportedOf(*contents) > 0) {
+        const Text question = Gbk(u"上次采集尚未完成：\r\n关键词“") +
+                              contents->state.keyword.value_or(Text()) + Gbk(u"”，已采集 ") +
+                              DecimalText(static_cast<long long>(contents->companies.size())) +
+                              Gbk(u" 家公司，其中 ") + DecimalText(UnexportedOf(*contents)) +
+                              Gbk(u" 家尚未导出。\r\n是否恢复？");
+        if (dialogs_.ShowMessage({question, Gbk(u"询问"), MessageIcon::Question,
+                                  MessageButtons::YesNo}) == MessageAnswer::Yes) {
+            Restore(*contents);
+            LogNote(LogRoom::Journal, "restored " +
+                                          std::to_string(harvest_.companyList.RowCount()) +
+                                          " companies from " + path_.string());
+            keyword = contents->state.keyword;
+            contents.reset();
+        }
+    }
+    if (contents) {
+        // Declined, or nothing in it that an export has not saved.
+        LogNote(LogRoom::Journal, "discarded " + path_.string());
+        store.reset();
+        RemoveJournal(path_);
+        store = JournalStore::Open(path_, error);
+        if (!store) {
+            owned_ = false;
+            ShowUnwritable(error);
+            return std::nullopt;
+        }
+    }
+    StartWriting(std::move(store));
+    return keyword;
+}
+
+std::unique_ptr<JournalStore> HarvestJournal::SetAside(std::error_code error) {
+    const std::string tag =
+        "damaged-" +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    std::error_code moveError;
+    const std::filesystem::path aside = MoveJournalAside(path_, tag, moveError);
+    if (moveError) {
+        ShowUnwritable(moveError);
+        return nullptr;
+    }
+    LogNote(LogRoom::Journal,
+            path_.string() + " moved to " + aside.string() + ": " + ChineseReason(error));
+    dialogs_.ShowMessage({Gbk(u"上次的采集记录无法读取（") + GbkFromUtf8(ChineseReason(error)) +
+                              Gbk(u"），已移到：\r\n") + GbkFromUtf8(aside.string()) +
+                              Gbk(u"\r\n本次从空白开始。"),
+                          Gbk(u"采集记录"), MessageIcon::Stop, MessageButtons::Ok});
+    std::unique_ptr<JournalStore> store = JournalStore::Open(path_, error);
+    if (!store) ShowUnwritable(error);
+    return store;
+}
+
+void HarvestJournal::Restore(JournalContents& contents) {
+    const JournalState& state = contents.state;
+    journaledWorkRows_ = static_cast<int>(contents.workRows.size());
+    journaledCompanies_ = static_cast<int>(contents.companies.size());
+    harvest_.workList.AppendRows(std::move(contents.workRows));
+    harvest_.companyList.AppendRows(std::move(contents.companies));
+    harvest_.status.SetStatusText(0, state.workCountText);
+    harvest_.status.SetStatusText(1, state.companyCountText);
+    harvest_.search.Resume(
+        {state.keyword, state.pageCounter, state.searchEnded, state.lastPageRows},
+        harvest_.workList);
+    harvest_.detail.Resume({state.cursor, state.visitedRow}, harvest_.workList);
+    exported_ = state.exportedCompanies;
+}
+
+void HarvestJournal::StartWriting(std::unique_ptr<JournalStore> store) {
+    writer_ = std::make_unique<JournalWriter>(std::move(store), [this](std::error_code error) {
+        QMetaObject::invokeMethod(
+            &context_, [this, error] { ShowUnwritable(error); }, Qt::QueuedConnection);
+    });
+}
+
+void HarvestJournal::StepApplied() {
+    Record(false);
+}
+
+void HarvestJournal::Cleared() {
+    ++clears_;
+    exported_ = 0;
+    journaledWorkRows_ = 0;
+    journaledCompanies_ = 0;
+    // A journal that stopped being written still holds what was cleared.
+    if (writer_ && writer_->Failed()) {
+        writer_.reset();
+        RemoveJournal(path_);
+        owned_ = false;
+    }
+    Record(true);
+}
+
+void HarvestJournal::Exported(int clears, int companies) {
+    if (clears != clears_) return;
+    exported_ = std::max(exported_, std::min(companies, harvest_.companyList.RowCount()));
+    Record(false);
+}
+
+int HarvestJournal::UnexportedCompanies() const {
+    return std::max(0, harvest_.companyList.RowCount() - exported_);
+}
+
+void HarvestJournal::Close() {
+    const bool keep = UnexportedCompanies() > 0;
+    writer_.reset();
+    if (owned_) {
+        LogNote(LogRoom::Journal, keep ? "kept with " + std::to_string(UnexportedCompanies()) +
+                                             " companies not exported"
+                                       : "removed: every company was exported");
+        if (!keep) RemoveJournal(path_);
+    }
+    owned_ = false;
+}
+
+// Only what the step appended is copied: the lists only ever grow between
+// two clears.
+void HarvestJournal::Record(bool emptyFirst) {
+    if (!writer_) return;
+    const StepChange change{.emptyFirst = emptyFirst,
+                            .workList = harvest_.workList,
+                            .firstWorkRow = journaledWorkRows_,
+                            .companyList = harvest_.companyList,
+                            .firstCompany = journaledCompanies_,
+                            .search = harvest_.search.Position(),
+                            .companyWalk = harvest_.detail.Position(harvest_.workList),
+                            .exportedCompanies = exported_,
+                            .status = harvest_.status};
+    writer_->Submit([&change](std::string& bytes) { PackChange(change, bytes); });
+    journaledWorkRows_ = harvest_.workList.RowCount();
+    journaledCompanies_ = harvest_.companyList.RowCount();
+}
+
+void HarvestJournal::ShowUnwritable(std::error_code error) {
+    LogNote(LogRoom::Journal, path_.string() + " cannot be written: " + error.message());
+    if (showNote_) {
+        showNote_(Q(u"采集记录无法写入（") + QString::fromStdString(ChineseReason(error)) +
+                  Q(u"），本次采集只在窗口中，请及时导出"));
+    }
+}
+
+}  // namespace lodexa

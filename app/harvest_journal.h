@@ -1,0 +1,91 @@
+#pragma once
+// The harvest journal: what the harvest has gathered, kept in a file while it
+// runs, so that a harvest interrupted by a crash, a killed process, a closed
+// desktop or a power cut can go on at the next start. What it keeps follows
+// the user's intent: "清空" empties it, closing the window once every company
+// was exported removes it, closing with companies not exported keeps it.
+
+#include <QObject>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "core/report_list.h"
+#include "core/status_texts.h"
+#include "core/user_dialogs.h"
+#include "harvest/detail_harvester.h"
+#include "harvest/search_harvester.h"
+#include "platform/journal_store.h"
+
+namespace lodexa {
+
+class JournalWriter;
+
+class HarvestJournal {
+public:
+    // What the journal records and restores.
+    struct Harvest {
+        ReportList& workList;
+        ReportList& companyList;
+        StatusTexts& status;
+        SearchHarvester& search;
+        DetailHarvester& detail;
+    };
+
+    // Keeps the journal at `path`, or nothing when it is empty. `showNote`
+    // tells the user in passing, in the status bar, that the journal cannot
+    // be written.
+    HarvestJournal(Harvest harvest, std::filesystem::path path, UserDialogs& dialogs,
+                   std::function<void(const QString& note)> showNote);
+    ~HarvestJournal();
+    HarvestJournal(const HarvestJournal&) = delete;
+    HarvestJournal& operator=(const HarvestJournal&) = delete;
+
+    // At start: offers back the companies an interrupted harvest left
+    // unexported, then keeps this run's harvest. Returns the restored
+    // harvest's keyword.
+    std::optional<Text> Open();
+
+    // A step has applied.
+    void StepApplied();
+    // "清空" has emptied both lists and the walks.
+    void Cleared();
+    // Counts the times the lists were emptied, so that an export can tell
+    // whether the companies it saved are still the list's.
+    int Clears() const { return clears_; }
+    // An export that began after `clears` clears saved the list's first
+    // `companies` companies.
+    void Exported(int clears, int companies);
+    // Companies listed that no export has saved.
+    int UnexportedCompanies() const;
+
+    // The window closes: the journal is kept when companies were not
+    // exported and removed otherwise.
+    void Close();
+
+private:
+    // The journal file is there and cannot be used: moved aside and told.
+    std::unique_ptr<JournalStore> SetAside(std::error_code error);
+    void Restore(JournalContents& contents);
+    void StartWriting(std::unique_ptr<JournalStore> store);
+    void Record(bool emptyFirst);
+    void ShowUnwritable(std::error_code error);
+
+    Harvest harvest_;
+    std::filesystem::path path_;
+    UserDialogs& dialogs_;
+    std::function<void(const QString&)> showNote_;
+    // Failures reported by the writer's thread reach the window through it.
+    QObject context_;
+    bool owned_ = false;
+    int exported_ = 0;
+    int clears_ = 0;
+    // Rows of each list that the journal holds.
+    int journaledWorkRows_ = 0;
+    int journaledCompanies_ = 0;
+    std::unique_ptr<JournalWriter> writer_;
+};
+
+}  // namespace lodexa

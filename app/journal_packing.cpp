@@ -1,0 +1,130 @@
+#include "app/journal_packing.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace lodexa {
+namespace {
+
+// Writes into room made beforehand: one resize per change, then plain copies.
+class Packer {
+public:
+    explicit Packer(char* at) : at_(at) {}
+
+    void Number(std::int64_t number) {
+        std::memcpy(at_, &number, sizeof number);
+        at_ += sizeof number;
+    }
+    void Bytes(std::string_view text) {
+        Number(static_cast<std::int64_t>(text.size()));
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void Rows(const ReportList& list, int first) {
+        Number(first);
+        Number(list.RowCount() - first);
+        Number(list.ColumnCount());
+        for (int row = first; row < list.RowCount(); ++row) {
+            for (int column = 0; column < list.ColumnCount(); ++column)
+                Bytes(list.GetCellText(row, column));
+        }
+    }
+
+private:
+    char* at_;
+};
+
+constexpr std::size_t kNumber = sizeof(std::int64_t);
+
+std::size_t RowsSize(const ReportList& list, int first) {
+    std::size_t size = 3 * kNumber;
+    for (int row = first; row < list.RowCount(); ++row) {
+        for (int column = 0; column < list.ColumnCount(); ++column)
+            size += kNumber + list.GetCellText(row, column).size();
+    }
+    return size;
+}
+
+std::string_view Keyword(const StepChange& change) {
+    return change.search.keyword ? std::string_view(*change.search.keyword) : std::string_view();
+}
+
+std::int64_t UnpackNumber(std::string_view& bytes) {
+    std::int64_t number = 0;
+    std::memcpy(&number, bytes.data(), sizeof number);
+    bytes.remove_prefix(sizeof number);
+    return number;
+}
+
+int UnpackInt(std::string_view& bytes) {
+    return static_cast<int>(UnpackNumber(bytes));
+}
+
+Text UnpackText(std::string_view& bytes) {
+    const auto size = static_cast<std::size_t>(UnpackNumber(bytes));
+    Text text(bytes.substr(0, size));
+    bytes.remove_prefix(size);
+    return text;
+}
+
+// Returns the first row's index.
+int UnpackRows(std::string_view& bytes, JournalRows& rows) {
+    const int first = UnpackInt(bytes);
+    const int count = UnpackInt(bytes);
+    const int columns = UnpackInt(bytes);
+    rows.resize(static_cast<std::size_t>(count));
+    for (auto& row : rows) {
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int column = 0; column < columns; ++column)
+            row.push_back(UnpackText(bytes));
+    }
+    return first;
+}
+
+}  // namespace
+
+void PackChange(const StepChange& change, std::string& bytes) {
+    const std::string_view workCount = change.status.StatusText(0);
+    const std::string_view companyCount = change.status.StatusText(1);
+    const std::size_t size = RowsSize(change.workList, change.firstWorkRow) +
+                             RowsSize(change.companyList, change.firstCompany) + 11 * kNumber +
+                             Keyword(change).size() + workCount.size() + companyCount.size();
+    const std::size_t at = bytes.size();
+    bytes.resize(at + size);
+    Packer pack(bytes.data() + at);
+    pack.Number(change.emptyFirst);
+    pack.Rows(change.workList, change.firstWorkRow);
+    pack.Rows(change.companyList, change.firstCompany);
+    pack.Number(change.search.keyword.has_value());
+    pack.Bytes(Keyword(change));
+    pack.Number(change.search.pageCounter);
+    pack.Number(change.search.ended);
+    pack.Number(change.search.lastPageRows);
+    pack.Number(change.companyWalk.cursor);
+    pack.Number(change.companyWalk.visitedRow);
+    pack.Number(change.exportedCompanies);
+    pack.Bytes(workCount);
+    pack.Bytes(companyCount);
+}
+
+JournalChange UnpackChange(std::string_view& bytes) {
+    JournalChange change;
+    change.emptyFirst = UnpackNumber(bytes) != 0;
+    change.firstWorkRow = UnpackRows(bytes, change.workRows);
+    change.firstCompany = UnpackRows(bytes, change.companies);
+    JournalState& state = change.state;
+    const bool hasKeyword = UnpackNumber(bytes) != 0;
+    Text keyword = UnpackText(bytes);
+    if (hasKeyword) state.keyword = std::move(keyword);
+    state.pageCounter = static_cast<std::int32_t>(UnpackNumber(bytes));
+    state.searchEnded = UnpackNumber(bytes) != 0;
+    state.lastPageRows = UnpackInt(bytes);
+    state.cursor = UnpackInt(bytes);
+    state.visitedRow = UnpackInt(bytes);
+    state.exportedCompanies = UnpackInt(bytes);
+    state.workCountText = UnpackText(bytes);
+    state.companyCountText = UnpackText(bytes);
+    return change;
+}
+
+}  // namespace lodexa

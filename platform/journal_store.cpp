@@ -1,0 +1,422 @@
+#include "platform/journal_store.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace lodexa {
+namespace {
+
+// The layout of the file; a journal of any other version is not read.
+constexpr int kJournalVersion = 1;
+
+constexpr const char* kSchema = R"(
+CREATE TABLE work_rows(
+    row INTEGER PRIMARY KEY,
+    title BLOB NOT NULL,
+    address BLOB NOT NULL);
+CREATE TABLE companies(
+    row INTEGER PRIMARY KEY,
+    name BLOB NOT NULL,
+    contact BLOB NOT NULL,
+    telephone BLOB NOT NULL,
+    mobile BLOB NOT NULL,
+    fax BLOB NOT NULL,
+    mail BLOB NOT NULL,
+    address BLOB NOT NULL);
+CREATE TABLE harvest(
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    keyword BLOB,
+    page_counter INTEGER NOT NULL,
+    search_ended INTEGER NOT NULL,
+    last_page_rows INTEGER NOT NULL,
+    cursor INTEGER NOT NULL,
+    visited_row INTEGER NOT NULL,
+    exported_companies INTEGER NOT NULL,
+    work_count_text BLOB NOT NULL,
+    company_count_text BLOB NOT NULL);
+INSERT INTO harvest VALUES (1, NULL, 0, 0, 0, -1, -1, 0, x'', x'');
+PRAGMA user_version = 1;
+)";
+
+constexpr const char* kUpdateState =
+    "UPDATE harvest SET keyword = ?1, page_counter = ?2, search_ended = ?3, last_page_rows = ?4, "
+    "cursor = ?5, visited_row = ?6, exported_companies = ?7, work_count_text = ?8, "
+    "company_count_text = ?9 WHERE id = 1";
+constexpr const char* kSelectState =
+    "SELECT keyword, page_counter, search_ended, last_page_rows, cursor, visited_row, "
+    "exported_companies, work_count_text, company_count_text FROM harvest WHERE id = 1";
+
+class JournalCategoryImpl : public std::error_category {
+public:
+    const char* name() const noexcept override { return "harvest journal"; }
+    // The user reads these, next to the journal's path.
+    std::string message(int value) const override {
+        switch (static_cast<JournalFault>(value)) {
+            case JournalFault::Damaged:
+                return "文件已损坏";
+            case JournalFault::OtherVersion:
+                return "文件属于另一版本的程序";
+            case JournalFault::InUse:
+                return "文件正由另一个运行中的程序使用";
+        }
+        return "未知原因";
+    }
+};
+
+// The reason for the failure `code` of `db`: the system's own when the
+// system refused, else what it means for the journal.
+std::error_code ErrorOf(sqlite3* db, int code) {
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return JournalFault::InUse;
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+            if (db != nullptr && sqlite3_system_errno(db) != 0) {
+                return {sqlite3_system_errno(db), std::generic_category()};
+            }
+            if ((code & 0xFF) == SQLITE_FULL) {
+                return std::make_error_code(std::errc::no_space_on_device);
+            }
+            return std::make_error_code(std::errc::io_error);
+        default:
+            return JournalFault::Damaged;
+    }
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        code_ = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Prepared() const { return code_ == SQLITE_OK; }
+    int PrepareCode() const { return code_; }
+
+    void Bind(int index, std::int64_t value) { sqlite3_bind_int64(statement_, index, value); }
+    // An empty text is an empty value, not a missing one.
+    void Bind(int index, std::string_view bytes) {
+        sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(),
+                          static_cast<int>(bytes.size()), SQLITE_STATIC);
+    }
+    void BindNull(int index) { sqlite3_bind_null(statement_, index); }
+
+    // SQLITE_ROW, SQLITE_DONE or a failure.
+    int Step() { return sqlite3_step(statement_); }
+    // Runs a statement that returns no rows and readies it for the next run.
+    int Run() {
+        const int code = Step();
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    }
+    void Reset() { sqlite3_reset(statement_); }
+
+    bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+    std::int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    Text Bytes(int column) const {
+        const void* bytes = sqlite3_column_blob(statement_, column);
+        const int size = sqlite3_column_bytes(statement_, column);
+        return bytes == nullptr ? Text() : Text(static_cast<const char*>(bytes), size);
+    }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+    int code_ = SQLITE_OK;
+};
+
+enum PreparedStatement {
+    kBegin,
+    kCommit,
+    kRollback,
+    kEmptyWorkRows,
+    kEmptyCompanies,
+    kInsertWorkRow,
+    kInsertCompany,
+    kUpdateStateStatement,
+};
+
+bool InRange(std::int64_t value, std::int64_t least, std::int64_t most) {
+    return value >= least && value <= most;
+}
+
+}  // namespace
+
+const std::error_category& JournalCategory() {
+    static const JournalCategoryImpl category;
+    return category;
+}
+
+std::error_code make_error_code(JournalFault fault) {
+    return {static_cast<int>(fault), JournalCategory()};
+}
+
+struct JournalStore::Database {
+    explicit Database(sqlite3* connection) : db(connection) {}
+    ~Database() {
+        statements.clear();
+        // The last connection to close folds the log into the file and removes it.
+        sqlite3_close_v2(db);
+    }
+
+    // Runs `sql`, which returns no rows.
+    int Execute(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+    Statement& Prepared(int which, const char* sql) {
+        if (statements.size() <= static_cast<std::size_t>(which))
+            statements.resize(static_cast<std::size_t>(which) + 1);
+        auto& statement = statements[static_cast<std::size_t>(which)];
+        if (!statement) statement = std::make_unique<Statement>(db, sql);
+        return *statement;
+    }
+
+    // Sets up the connection; a new, empty file gets the tables.
+    int Prepare(std::error_code& error);
+    // Closing will leave the file and its log as they are, for whoever
+    // looks into a journal that was refused.
+    void LeaveAsItIs() { sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
+    sqlite3* db;
+    std::vector<std::unique_ptr<Statement>> statements;
+};
+
+// The file is read before anything is written to it, so that a file that is
+// no journal of this version stays as it is. The log goes beside the file,
+// synced at checkpoints only, and the file is held by this connection alone.
+int JournalStore::Database::Prepare(std::error_code& error) {
+    auto fail = [&](int code, std::error_code reason) {
+        error = reason;
+        LeaveAsItIs();
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    };
+    int code = Execute("PRAGMA locking_mode = EXCLUSIVE");
+    if (code != SQLITE_OK) return fail(code, ErrorOf(db, code));
+    Statement version(db,
+                      "SELECT (SELECT user_version FROM pragma_user_version), "
+                      "(SELECT count(*) FROM sqlite_schema)");
+    code = version.Prepared() ? version.Step() : version.PrepareCode();
+    if (code != SQLITE_ROW) return fail(code, ErrorOf(db, code));
+    const std::int64_t userVersion = version.Integer(0);
+    const std::int64_t tables = version.Integer(1);
+    version.Reset();
+    // Another program's database, or another version's journal.
+    if (userVersion == 0 && tables != 0) return fail(SQLITE_OK, JournalFault::Damaged);
+    if (userVersion != 0 && userVersion != kJournalVersion)
+        return fail(SQLITE_OK, JournalFault::OtherVersion);
+
+    Statement mode(db, "PRAGMA journal_mode = WAL");
+    code = mode.Prepared() ? mode.Step() : mode.PrepareCode();
+    if (code == SQLITE_ROW) code = mode.Bytes(0) == "wal" ? SQLITE_OK : SQLITE_NOTADB;
+    mode.Reset();
+    if (code == SQLITE_OK) code = Execute("PRAGMA synchronous = NORMAL");
+    if (code == SQLITE_OK && userVersion == 0) {
+        code = Execute("BEGIN");
+        if (code == SQLITE_OK) code = Execute(kSchema);
+        if (code == SQLITE_OK) code = Execute("COMMIT");
+        if (code != SQLITE_OK) Execute("ROLLBACK");
+    }
+    return code == SQLITE_OK ? code : fail(code, ErrorOf(db, code));
+}
+
+JournalStore::JournalStore(std::unique_ptr<Database> database) : database_(std::move(database)) {}
+
+JournalStore::~JournalStore() = default;
+
+std::unique_ptr<JournalStore> JournalStore::Open(const std::filesystem::path& path,
+                                                 std::error_code& error) {
+    error.clear();
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, missing))) {
+        // Created by us first, so that only the user may read it; SQLite would
+        // let everybody.
+        CreateNewFile(path, 0600, error);
+        if (error) return nullptr;
+    }
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(
+        path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+        nullptr);
+    auto database = std::make_unique<Database>(db);
+    if (code != SQLITE_OK) {
+        error = ErrorOf(db, code);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    if (database->Prepare(error) != SQLITE_OK) return nullptr;
+    return std::unique_ptr<JournalStore>(new JournalStore(std::move(database)));
+}
+
+std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
+    error.clear();
+    sqlite3* db = database_->db;
+    JournalContents contents;
+    auto fail = [&](int code) {
+        error = code == SQLITE_OK ? make_error_code(JournalFault::Damaged) : ErrorOf(db, code);
+        database_->Execute("ROLLBACK");
+        database_->LeaveAsItIs();
+        return std::nullopt;
+    };
+    int code = database_->Execute("BEGIN");
+    if (code != SQLITE_OK) return fail(code);
+
+    Statement state(db, kSelectState);
+    if (!state.Prepared()) return fail(state.PrepareCode());
+    code = state.Step();
+    if (code != SQLITE_ROW) return fail(code == SQLITE_DONE ? SQLITE_OK : code);
+    JournalState& s = contents.state;
+    if (!state.IsNull(0)) s.keyword = state.Bytes(0);
+    const std::int64_t page = state.Integer(1);
+    const std::int64_t ended = state.Integer(2);
+    const std::int64_t lastPageRows = state.Integer(3);
+    const std::int64_t cursor = state.Integer(4);
+    const std::int64_t visited = state.Integer(5);
+    const std::int64_t exported = state.Integer(6);
+    s.workCountText = state.Bytes(7);
+    s.companyCountText = state.Bytes(8);
+
+    auto readRows = [&](const char* sql, int columns, JournalRows& rows) {
+        Statement select(db, sql);
+        if (!select.Prepared()) return select.PrepareCode();
+        int step = SQLITE_OK;
+        while ((step = select.Step()) == SQLITE_ROW) {
+            // Rows are numbered from 0 without a gap.
+            if (select.Integer(0) != static_cast<std::int64_t>(rows.size())) return SQLITE_OK;
+            auto& row = rows.emplace_back();
+            row.reserve(static_cast<std::size_t>(columns));
+            for (int column = 1; column <= columns; ++column)
+                row.push_back(select.Bytes(column));
+        }
+        return step == SQLITE_DONE ? SQLITE_DONE : step;
+    };
+    code = readRows("SELECT row, title, address FROM work_rows ORDER BY row", kJournalWorkColumns,
+                    contents.workRows);
+    if (code != SQLITE_DONE) return fail(code);
+    code = readRows(
+        "SELECT row, name, contact, telephone, mobile, fax, mail, address FROM companies "
+        "ORDER BY row",
+        kJournalCompanyColumns, contents.companies);
+    if (code != SQLITE_DONE) return fail(code);
+    database_->Execute("COMMIT");
+
+    const auto workRows = static_cast<std::int64_t>(contents.workRows.size());
+    const auto companies = static_cast<std::int64_t>(contents.companies.size());
+    if (!InRange(page, INT32_MIN, INT32_MAX) || !InRange(ended, 0, 1) ||
+        !InRange(lastPageRows, 0, workRows) || !InRange(cursor, -1, workRows - 1) ||
+        !InRange(visited, -1, workRows - 1) || !InRange(exported, 0, companies)) {
+        return fail(SQLITE_OK);
+    }
+    s.pageCounter = static_cast<std::int32_t>(page);
+    s.searchEnded = ended == 1;
+    s.lastPageRows = static_cast<int>(lastPageRows);
+    s.cursor = static_cast<int>(cursor);
+    s.visitedRow = static_cast<int>(visited);
+    s.exportedCompanies = static_cast<int>(exported);
+    return contents;
+}
+
+std::error_code JournalStore::Write(const JournalChange& change) {
+    Database& d = *database_;
+    auto run = [&](int which, const char* sql) {
+        Statement& statement = d.Prepared(which, sql);
+        return statement.Prepared() ? statement.Run() : statement.PrepareCode();
+    };
+    auto insertRows = [&](int which, const char* sql, int first, const JournalRows& rows,
+                          int columns) {
+        Statement& insert = d.Prepared(which, sql);
+        if (!insert.Prepared()) return insert.PrepareCode();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            insert.Bind(1, static_cast<std::int64_t>(first) + static_cast<std::int64_t>(i));
+            for (int column = 0; column < columns; ++column) {
+                const auto at = static_cast<std::size_t>(column);
+                insert.Bind(column + 2, at < rows[i].size() ? std::string_view(rows[i][at])
+                                                            : std::string_view());
+            }
+            if (const int code = insert.Run(); code != SQLITE_OK) return code;
+        }
+        return SQLITE_OK;
+    };
+    auto updateState = [&] {
+        Statement& update = d.Prepared(kUpdateStateStatement, kUpdateState);
+        if (!update.Prepared()) return update.PrepareCode();
+        const JournalState& s = change.state;
+        if (s.keyword) {
+            update.Bind(1, *s.keyword);
+        } else {
+            update.BindNull(1);
+        }
+        update.Bind(2, std::int64_t{s.pageCounter});
+        update.Bind(3, std::int64_t{s.searchEnded ? 1 : 0});
+        update.Bind(4, std::int64_t{s.lastPageRows});
+        update.Bind(5, std::int64_t{s.cursor});
+        update.Bind(6, std::int64_t{s.visitedRow});
+        update.Bind(7, std::int64_t{s.exportedCompanies});
+        update.Bind(8, s.workCountText);
+        update.Bind(9, s.companyCountText);
+        return update.Run();
+    };
+
+    int code = run(kBegin, "BEGIN");
+    if (code == SQLITE_OK && change.emptyFirst) code = run(kEmptyWorkRows, "DELETE FROM work_rows");
+    if (code == SQLITE_OK && change.emptyFirst)
+        code = run(kEmptyCompanies, "DELETE FROM companies");
+    if (code == SQLITE_OK) {
+        code = insertRows(kInsertWorkRow, "INSERT INTO work_rows VALUES (?1, ?2, ?3)",
+                          change.firstWorkRow, change.workRows, kJournalWorkColumns);
+    }
+    if (code == SQLITE_OK) {
+        code = insertRows(kInsertCompany,
+                          "INSERT INTO companies VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                          change.firstCompany, change.companies, kJournalCompanyColumns);
+    }
+    if (code == SQLITE_OK) code = updateState();
+    if (code == SQLITE_OK) code = run(kCommit, "COMMIT");
+    if (code == SQLITE_OK) return {};
+    const std::error_code error = ErrorOf(d.db, code);
+    if (!sqlite3_get_autocommit(d.db)) run(kRollback, "ROLLBACK");
+    return error;
+}
+
+std::error_code JournalStore::Sync() {
+    const int code = sqlite3_wal_checkpoint_v2(database_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                               nullptr, nullptr);
+    return code == SQLITE_OK ? std::error_code() : ErrorOf(database_->db, code);
+}
+
+void RemoveJournal(const std::filesystem::path& path) {
+    for (const char* ending : {"", "-wal", "-shm"})
+        RemoveFile(path.string() + ending);
+    SyncFolder(path.parent_path());
+}
+
+std::filesystem::path MoveJournalAside(const std::filesystem::path& path, const std::string& tag,
+                                       std::error_code& error) {
+    std::string aside = path.string() + "." + tag;
+    std::error_code ignored;
+    for (int n = 2;
+         std::filesystem::exists(std::filesystem::symlink_status(aside, ignored)) ||
+         std::filesystem::exists(std::filesystem::symlink_status(aside + "-wal", ignored));
+         ++n) {
+        aside = path.string() + "." + tag + "-" + std::to_string(n);
+    }
+    error = RenameFile(path, aside);
+    if (error) return {};
+    // The log goes with the file it belongs to; the index beside it is rebuilt
+    // from the log by whoever opens the file.
+    RenameFile(path.string() + "-wal", aside + "-wal");
+    RemoveFile(path.string() + "-shm");
+    SyncFolder(path.parent_path());
+    return aside;
+}
+
+}  // namespace lodexa

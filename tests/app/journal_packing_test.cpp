@@ -1,0 +1,76 @@
+// Changes packed one after another into the writer's buffer come out whole and
+// in order, whatever the texts hold.
+
+#include "app/journal_packing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace lodexa {
+namespace {
+
+TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
+    ReportList work({"title", "address"});
+    ReportList companies({"0", "1", "2", "3", "4", "5", "6"});
+    StatusTexts status;
+    work.AppendRows({{"\xB9\xAB\xCB\xBE", "http://d.test/1.html"}, {"", "\r"}});
+    companies.AppendRows({{"\x80\xFF name", "", "", "", "", "", "\xD5\xE3\xBD\xAD"}});
+    status.SetStatusText(1, "companies 1");
+    SearchHarvester search;
+    SearchPosition resumed{.keyword = Text(), .pageCounter = 7, .ended = true, .lastPageRows = 2};
+    search.Resume(resumed, work);
+
+    std::string bytes;
+    PackChange({.workList = work,
+                .firstWorkRow = 1,
+                .companyList = companies,
+                .firstCompany = 0,
+                .search = search.Position(),
+                .companyWalk = {.cursor = 1, .visitedRow = 0},
+                .exportedCompanies = 1,
+                .status = status},
+               bytes);
+    SearchHarvester fresh;
+    PackChange({.emptyFirst = true,
+                .workList = work,
+                .firstWorkRow = 2,
+                .companyList = companies,
+                .firstCompany = 1,
+                .search = fresh.Position(),
+                .companyWalk = {},
+                .exportedCompanies = 0,
+                .status = status},
+               bytes);
+
+    std::string_view rest = bytes;
+    const JournalChange first = UnpackChange(rest);
+    EXPECT_FALSE(first.emptyFirst);
+    EXPECT_EQ(first.firstWorkRow, 1);
+    EXPECT_EQ(first.workRows, (JournalRows{{"", "\r"}}));
+    EXPECT_EQ(first.firstCompany, 0);
+    EXPECT_EQ(first.companies,
+              (JournalRows{{"\x80\xFF name", "", "", "", "", "", "\xD5\xE3\xBD\xAD"}}));
+    EXPECT_EQ(first.state, (JournalState{.keyword = Text(),
+                                         .pageCounter = 7,
+                                         .searchEnded = true,
+                                         .lastPageRows = 2,
+                                         .cursor = 1,
+                                         .visitedRow = 0,
+                                         .exportedCompanies = 1,
+                                         .workCountText = "",
+                                         .companyCountText = "companies 1"}));
+
+    const JournalChange second = UnpackChange(rest);
+    EXPECT_TRUE(second.emptyFirst);
+    EXPECT_EQ(second.firstWorkRow, 2);
+    EXPECT_TRUE(second.workRows.empty());
+    EXPECT_TRUE(second.companies.empty());
+    EXPECT_FALSE(second.state.keyword) << "no keyword is not an empty one";
+    EXPECT_EQ(second.state.cursor, -1);
+    EXPECT_TRUE(rest.empty());
+}
+
+}  // namespace
+}  // namespace lodexa
