@@ -215,6 +215,7 @@ void MainWindow::OnCreated() {
     if (SingleInstanceGuard()) {
         if (const std::optional<Text> keyword = journal_.Open()) {
             keywordBox_->setText(ToQString(*keyword));
+            ShowProgress();
         }
         show();
     }

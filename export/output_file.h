@@ -16,9 +16,6 @@ public:
     // Appends at the current position. After the first failure nothing more is
     // written.
     virtual void Write(std::string_view bytes) = 0;
-    // Withdraws the last byte of the latest write, so the next write takes
-    // its place.
-    virtual void StepBack() = 0;
     virtual bool Failed() const = 0;
     // The file that holds what is written until Commit, for a writer that
     // writes a file by its name rather than through Write.

@@ -30,11 +30,7 @@ public:
     void Write(std::string_view bytes) override {
         if (Failed()) return;
         buffer_.append(bytes);
-        if (buffer_.size() >= kBufferSize) Flush(false);
-    }
-
-    void StepBack() override {
-        if (!Failed() && !buffer_.empty()) buffer_.pop_back();
+        if (buffer_.size() >= kBufferSize) Flush();
     }
 
     bool Failed() const override { return static_cast<bool>(error_); }
@@ -42,7 +38,7 @@ public:
     const std::string& PartPath() const override { return temp_; }
 
     std::error_code Commit() override {
-        if (!Failed()) Flush(true);
+        if (!Failed()) Flush();
         if (!Failed() && file_.IsOpen()) error_ = file_.Sync();
         const std::error_code closed = file_.Close();
         if (!Failed()) error_ = closed;
@@ -78,13 +74,9 @@ private:
         buffer_.reserve(kBufferSize);
     }
 
-    // Writes out the buffer; unless `all`, its last byte stays behind so that
-    // StepBack can still withdraw it.
-    void Flush(bool all) {
-        const std::size_t keep = all || buffer_.empty() ? 0 : 1;
-        const std::size_t done = buffer_.size() - keep;
-        error_ = file_.Write(std::string_view(buffer_).substr(0, done));
-        if (!error_) buffer_.erase(0, done);
+    void Flush() {
+        error_ = file_.Write(buffer_);
+        if (!error_) buffer_.clear();
     }
 
     std::string target_;

@@ -59,9 +59,6 @@ void XlsWriter::WriteLabelRecord(const Text& text) {
     labelHeader_[5] = length;
     WriteValues(labelHeader_.data(), labelHeader_.size());
     fileHandle_->Write(std::string_view(text.data(), length));
-    // The terminator is taken back at once: the next record starts on it.
-    fileHandle_->Write(std::string_view("\0", 1));
-    fileHandle_->StepBack();
 }
 
 void XlsWriter::WriteBofRecord() {

@@ -33,23 +33,6 @@ TEST(ReplacingFileTest, AbandonedFileLeavesNothingBehind) {
     EXPECT_EQ(folder.EntryCount(), 0u);
 }
 
-// The writer buffers; a withdrawn byte may sit right at a buffer boundary.
-TEST(ReplacingFileTest, StepBackWithdrawsTheLastByteWhereverItWasWritten) {
-    TempFolder folder;
-    std::string path = folder.File("big.bin");
-    auto file = OpenReplacingFile(path);
-    std::string expected;
-    for (std::size_t size : {1u, 4095u, 65536u, 262143u, 262144u, 262145u, 7u}) {
-        std::string chunk(size, static_cast<char>('a' + size % 26));
-        file->Write(chunk);
-        file->Write(std::string_view("\0", 1));
-        file->StepBack();
-        expected += chunk;
-    }
-    ASSERT_FALSE(file->Commit());
-    EXPECT_EQ(ReadFile(path), expected);
-}
-
 TEST(ReplacingFileTest, KeepsTheReplacedFilesPermissions) {
     TempFolder folder;
     std::string path = folder.File("private.txt");

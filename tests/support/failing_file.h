@@ -30,12 +30,6 @@ public:
         written_ += bytes.size();
     }
 
-    void StepBack() override {
-        if (failed_ || written_ == 0) return;
-        inner_->StepBack();
-        --written_;
-    }
-
     bool Failed() const override { return failed_ || inner_->Failed(); }
 
     const std::string& PartPath() const override { return inner_->PartPath(); }
