@@ -25,18 +25,12 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "core/user_dialogs.h"
+#include "bench/silent_dialogs.h"
 #include "net/page_fetcher.h"
 #include "platform/http_client.h"
 
 namespace lodexa {
 namespace {
-
-class SilentDialogs : public UserDialogs {
-public:
-    MessageAnswer ShowMessage(const MessageRequest&) override { return MessageAnswer::Yes; }
-    std::optional<std::string> AskSaveFile(const SaveFileRequest&) override { return {}; }
-};
 
 double Seconds(clockid_t clock) {
     timespec now{};

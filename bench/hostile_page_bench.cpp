@@ -23,19 +23,13 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "core/user_dialogs.h"
+#include "bench/silent_dialogs.h"
 #include "platform/gbk.h"
 #include "platform/http_client.h"
 #include "tests/support/hostile_page.h"
 
 namespace lodexa {
 namespace {
-
-class SilentDialogs : public UserDialogs {
-public:
-    MessageAnswer ShowMessage(const MessageRequest&) override { return MessageAnswer::Yes; }
-    std::optional<std::string> AskSaveFile(const SaveFileRequest&) override { return {}; }
-};
 
 struct Round {
     double seconds = 0;

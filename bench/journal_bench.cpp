@@ -38,19 +38,13 @@
 #include "app/harvest_journal.h"
 #include "app/main_window.h"
 #include "app/report_list_view.h"
-#include "core/user_dialogs.h"
+#include "bench/silent_dialogs.h"
 #include "platform/gbk.h"
 #include "platform/journal_store.h"
 #include "tests/support/temp_folder.h"
 
 namespace lodexa {
 namespace {
-
-class YesDialogs : public UserDialogs {
-public:
-    MessageAnswer ShowMessage(const MessageRequest&) override { return MessageAnswer::Yes; }
-    std::optional<std::string> AskSaveFile(const SaveFileRequest&) override { return {}; }
-};
 
 double ThreadSeconds() {
     timespec now{};
@@ -171,7 +165,7 @@ struct Run {
 // a journal restored from a file of that size or without a journal.
 Run CompanySteps(int companies, int steps, bool journal, bool onTimers, bool shown = true) {
     testing::TempFolder folder;
-    YesDialogs dialogs;
+    SilentDialogs dialogs;
     StartupEnvironment environment;
     environment.guardPort = 0;
     environment.directoryHost = kHost;
@@ -227,7 +221,7 @@ Run CompanySteps(int companies, int steps, bool journal, bool onTimers, bool sho
 // to a list of `companies`: microseconds per call.
 double HookAlone(int companies, int steps) {
     testing::TempFolder folder;
-    YesDialogs dialogs;
+    SilentDialogs dialogs;
     ReportList work({"title", "address"});
     ReportList list({"0", "1", "2", "3", "4", "5", "6"});
     StatusTexts status;

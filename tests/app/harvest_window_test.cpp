@@ -25,6 +25,7 @@
 #include "platform/http_client.h"
 #include "tests/support/case_name.h"
 #include "tests/support/demo_directory.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/window_controls.h"
@@ -32,16 +33,7 @@
 namespace lodexa {
 namespace {
 
-// Runs the event loop until `done` holds or `limitMs` passes.
-template <typename Done>
-bool RunUntil(Done done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
+using testing::RunUntil;
 
 // Pauses short enough for a test: 20 ms doubling up to 200 ms.
 RetryPlan QuickRetries() {

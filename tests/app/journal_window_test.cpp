@@ -35,6 +35,7 @@
 #include "platform/http_client.h"
 #include "tests/support/case_name.h"
 #include "tests/support/demo_directory.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -43,16 +44,7 @@
 namespace lodexa {
 namespace {
 
-// Runs the event loop until `done` holds or `limitMs` passes.
-template <typename Done>
-bool RunUntil(Done done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
+using testing::RunUntil;
 
 // Each company of the window's company list comes from a listing after the
 // one the company before it came from.

@@ -2,24 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <future>
 #include <vector>
 
+#include "tests/support/event_loop.h"
+
 namespace lodexa {
 namespace {
 
-template <typename Done>
-bool RunUntil(Done done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using testing::RunUntil;
 
 // A step that outlasts its period: the ticks that come due meanwhile start the
 // next step the moment the first has applied, not at a later tick, and never a

@@ -19,6 +19,7 @@
 #include "platform/http_client.h"
 #include "tests/export/company_list.h"
 #include "tests/support/demo_directory.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -27,16 +28,7 @@
 namespace lodexa {
 namespace {
 
-// Runs the event loop until `done` holds or `limitMs` passes.
-template <typename Done>
-bool RunUntil(Done done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
+using testing::RunUntil;
 
 const std::u16string_view kTextExport = u"导出名录到TXT文档";
 
