@@ -15,8 +15,8 @@ using SkinAttach = std::function<int(const char* skinPath, const char* reserved)
 
 inline constexpr int kStartupSkinNumber = 12;
 
-// The per-user folder the engine is installed into and loaded from:
-// $XDG_DATA_HOME/lodexa/lib, by default ~/.local/share/lodexa/lib.
+// The per-user folder the engine is installed into and loaded from: "lib" in
+// the private data folder, by default ~/.local/share/lodexa/lib.
 std::filesystem::path PrivateLibraryFolder();
 
 // Writes the engine into `folder` when no file of its name is there; a file

@@ -1,9 +1,5 @@
 #include "export/part_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <mutex>
@@ -54,7 +50,8 @@ bool Held(const std::string& name) {
 
 }  // namespace
 
-int CreatePartFile(const std::filesystem::path& folder, unsigned mode, std::string& path) {
+WritableFile CreatePartFile(const std::filesystem::path& folder, unsigned mode, std::string& path,
+                            std::error_code& error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name;
         {
@@ -65,15 +62,13 @@ int CreatePartFile(const std::filesystem::path& folder, unsigned mode, std::stri
             held.insert(name);
         }
         path = (folder / name).string();
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) return fd;
-        int error = errno;
+        WritableFile file = CreateNewFile(path, mode, error);
+        if (file.IsOpen()) return file;
         ReleasePartFile(path);
-        errno = error;
-        if (error != EEXIST) break;
+        if (error != std::errc::file_exists) break;
     }
     path.clear();
-    return -1;
+    return {};
 }
 
 void ReleasePartFile(const std::string& path) {
@@ -93,7 +88,7 @@ void RemoveStalePartFiles(const std::filesystem::path& folder) {
             continue;
         }
         bool stale = *writer == OwnProcessId() ? !Held(name) : !ProcessRuns(*writer);
-        if (stale) ::unlink(entry->path().c_str());
+        if (stale) RemoveFile(entry->path());
     }
 }
 

@@ -7,13 +7,17 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "platform/files.h"
 
 namespace lodexa {
 
-// Creates a new partial file in `folder`, open for writing with `mode`:
-// returns its descriptor and sets `path`, or returns -1 with errno set. It
-// counts as this process's own until released.
-int CreatePartFile(const std::filesystem::path& folder, unsigned mode, std::string& path);
+// Creates a new partial file in `folder`, open for writing with `mode`, and
+// sets `path`; a closed file and `error` when it cannot. It counts as this
+// process's own until released.
+WritableFile CreatePartFile(const std::filesystem::path& folder, unsigned mode, std::string& path,
+                            std::error_code& error);
 
 // The partial file at `path` was renamed or removed.
 void ReleasePartFile(const std::string& path);

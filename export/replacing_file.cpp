@@ -2,25 +2,17 @@
 // in the target's folder, which is renamed over the target once complete: the
 // old file stays whole until then, and no old bytes survive behind the new ones.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "export/output_file.h"
 #include "export/part_files.h"
+#include "platform/files.h"
 
 namespace lodexa {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
-
-std::error_code LastError() {
-    return {errno, std::generic_category()};
-}
 
 class ReplacingFile final : public OutputFile {
 public:
@@ -29,9 +21,9 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     ~ReplacingFile() override {
-        if (fd_ >= 0) ::close(fd_);
+        file_.Close();
         if (temp_.empty()) return;
-        if (!committed_) ::unlink(temp_.c_str());
+        if (!committed_) RemoveFile(temp_);
         ReleasePartFile(temp_);
     }
 
@@ -51,14 +43,14 @@ public:
 
     std::error_code Commit() override {
         if (!Failed()) Flush(true);
-        if (!Failed() && ::fsync(fd_) != 0) error_ = LastError();
-        int fd = fd_;
-        fd_ = -1;
-        if (fd >= 0 && ::close(fd) != 0 && !Failed()) error_ = LastError();
-        if (!Failed() && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = LastError();
+        if (!Failed() && file_.IsOpen()) error_ = file_.Sync();
+        const std::error_code closed = file_.Close();
+        if (!Failed()) error_ = closed;
+        if (!Failed()) error_ = RenameFile(temp_, target_);
         if (Failed()) return error_;
         committed_ = true;
-        SyncFolder();
+        // Makes the rename itself survive a power cut.
+        SyncFolder(std::filesystem::path(target_).parent_path());
         return {};
     }
 
@@ -75,52 +67,29 @@ private:
         if (folder.empty()) folder = ".";
 
         // Replacing a file we may not write would overrule its protection.
-        struct stat existing {};
-        bool exists = ::stat(target_.c_str(), &existing) == 0;
-        if (exists && ::access(target_.c_str(), W_OK) != 0) {
-            error_ = LastError();
-            return;
-        }
+        error_ = WriteRefusal(target_);
+        if (error_) return;
+        const std::optional<unsigned> permissions = RegularFilePermissions(target_);
 
         RemoveStalePartFiles(folder);
-        fd_ = CreatePartFile(folder, 0666, temp_);
-        if (fd_ < 0) {
-            error_ = LastError();
-            return;
-        }
-        if (exists && S_ISREG(existing.st_mode)) ::fchmod(fd_, existing.st_mode & 07777);
+        file_ = CreatePartFile(folder, 0666, temp_, error_);
+        if (error_) return;
+        if (permissions) file_.SetPermissions(*permissions);
         buffer_.reserve(kBufferSize);
     }
 
     // Writes out the buffer; unless `all`, its last byte stays behind so that
     // StepBack can still withdraw it.
     void Flush(bool all) {
-        std::size_t keep = all || buffer_.empty() ? 0 : 1;
-        std::size_t done = 0;
-        while (done < buffer_.size() - keep) {
-            ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - keep - done);
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                error_ = LastError();
-                return;
-            }
-            done += static_cast<std::size_t>(written);
-        }
-        buffer_.erase(0, done);
-    }
-
-    // Makes the rename itself survive a power cut.
-    void SyncFolder() const {
-        std::filesystem::path folder = std::filesystem::path(target_).parent_path();
-        int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return;
-        ::fsync(fd);
-        ::close(fd);
+        const std::size_t keep = all || buffer_.empty() ? 0 : 1;
+        const std::size_t done = buffer_.size() - keep;
+        error_ = file_.Write(std::string_view(buffer_).substr(0, done));
+        if (!error_) buffer_.erase(0, done);
     }
 
     std::string target_;
     std::string temp_;
-    int fd_ = -1;
+    WritableFile file_;
     std::string buffer_;
     std::error_code error_;
     bool committed_ = false;

@@ -3,9 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QStandardPaths>
+
 #include <system_error>
 
 namespace lodexa {
+
+std::filesystem::path PrivateDataFolder() {
+    const auto data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) return {};
+    return std::filesystem::path(QFile::encodeName(data).toStdString()) / "lodexa";
+}
 
 bool IsPrivateFolder(const std::filesystem::path& folder) {
     struct stat info {};

@@ -6,6 +6,10 @@
 
 namespace lodexa {
 
+// The user's own folder for what the program keeps: $XDG_DATA_HOME/lodexa, by
+// default ~/.local/share/lodexa. Empty when the system names no data folder.
+std::filesystem::path PrivateDataFolder();
+
 // A real folder (not a symbolic link) owned by the effective user that neither
 // group nor others may write.
 bool IsPrivateFolder(const std::filesystem::path& folder);
