@@ -1,7 +1,6 @@
 #include "app/skin_setup.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <system_error>
 
@@ -33,7 +32,8 @@ std::string SkinPath(std::string_view tempFolder) {
 }
 
 std::string SkinPath() {
-    return SkinPath(QFile::encodeName(QDir::tempPath()).toStdString());
+    // UTF-8, as every path the program hands on.
+    return SkinPath(QDir::tempPath().toStdString());
 }
 
 void ApplySkin(int number, const std::string& skinPath, const SkinAttach& attach) {
