@@ -21,6 +21,11 @@ set(lodexa_windows_skips_skin_tests
     # Wine 8 cannot create symbolic links.
     Cases/UnsafeFolderTest.NothingIsInstalledAndNothingLoaded/symbolic_link
     Cases/PlantedSkinPathTest.OtherFilesStayIntactAndTheSkinIsStillAttached/symbolic_link)
+set(lodexa_windows_skips_harvest_window_tests
+    # Open under Wine: a close during a download that the directory answers
+    # after 2 s takes those 2 s instead of abandoning the download at once
+    # (the abandonment itself passes in page_fetcher_tests and banner_tests).
+    SlowDirectoryTest.ClosingDuringADownloadEndsAtOnce)
 
 function(lodexa_add_windows_test name)
     set(arguments "")
