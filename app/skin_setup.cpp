@@ -7,6 +7,7 @@
 #include "app/skin_catalog.h"
 #include "platform/files.h"
 #include "platform/private_folder.h"
+#include "platform/utf8_path.h"
 
 namespace lodexa {
 
@@ -41,7 +42,7 @@ void ApplySkin(int number, const std::string& skinPath, const SkinAttach& attach
     // The skin path lies in a folder others may write. A link planted under
     // its name must not make the program overwrite another file of the user,
     // and a pipe must not block it.
-    if (!bytes.empty()) OpenOwnFile(skinPath).Write(bytes);
+    if (!bytes.empty()) OpenOwnFile(PathFromUtf8(skinPath)).Write(bytes);
     attach(skinPath.c_str(), "");
 }
 

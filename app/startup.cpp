@@ -14,6 +14,7 @@
 #include "platform/export_folder.h"
 #include "platform/gbk.h"
 #include "platform/skin_loader.h"
+#include "platform/utf8_path.h"
 
 namespace lodexa {
 namespace {
@@ -48,7 +49,7 @@ int RunLodexa(int argc, char** argv) {
     LoadQtTranslations(application);
     InstallSkinEngine(PrivateLibraryFolder());
     // What a killed export left where the save dialog opens goes at once.
-    RemoveStalePartFiles(InitialExportFolder());
+    RemoveStalePartFiles(PathFromUtf8(InitialExportFolder()));
 
     QtUserDialogs dialogs;
     StartupEnvironment environment;

@@ -5,6 +5,7 @@
 
 #include "platform/folder_access.h"
 #include "platform/program_folder.h"
+#include "platform/utf8_path.h"
 
 namespace lodexa {
 
@@ -17,7 +18,7 @@ std::string InitialExportFolder() {
 
 std::string FirstWritableFolder(const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
-        if (!folder.empty() && MayCreateFilesIn(folder)) return folder;
+        if (!folder.empty() && MayCreateFilesIn(PathFromUtf8(folder))) return folder;
     }
     return folders.empty() ? std::string() : folders.back();
 }
