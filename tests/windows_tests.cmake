@@ -29,7 +29,10 @@ set(lodexa_windows_skips_harvest_window_tests
     # Open under Wine: a close during a download that the directory answers
     # after 2 s takes those 2 s instead of abandoning the download at once
     # (the abandonment itself passes in page_fetcher_tests and banner_tests).
-    SlowDirectoryTest.ClosingDuringADownloadEndsAtOnce)
+    SlowDirectoryTest.ClosingDuringADownloadEndsAtOnce
+    # Open under Wine: now and then one company more than the directory broke
+    # off fails for good, as a fetch now and then fails where Linux's succeeds.
+    Cases/MisbehavingSiteTest.LosesNothing/dropped_mid_body)
 
 function(lodexa_add_windows_test name)
     set(arguments "")
