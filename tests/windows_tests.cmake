@@ -21,18 +21,11 @@ set(lodexa_windows_skips_skin_tests
     # Wine 8 cannot create symbolic links.
     Cases/UnsafeFolderTest.NothingIsInstalledAndNothingLoaded/symbolic_link
     Cases/PlantedSkinPathTest.OtherFilesStayIntactAndTheSkinIsStillAttached/symbolic_link)
-set(lodexa_windows_skips_page_fetcher_tests
-    # Open under Wine: in about every other run some of the first fetches of
-    # four threads fetching from "localhost" at once come back empty.
-    PageFetcherTest.FetchesRunOnSeveralThreadsAtOnce)
 set(lodexa_windows_skips_harvest_window_tests
     # Open under Wine: a close during a download that the directory answers
     # after 2 s takes those 2 s instead of abandoning the download at once
     # (the abandonment itself passes in page_fetcher_tests and banner_tests).
-    SlowDirectoryTest.ClosingDuringADownloadEndsAtOnce
-    # Open under Wine: now and then one company more than the directory broke
-    # off fails for good, as a fetch now and then fails where Linux's succeeds.
-    Cases/MisbehavingSiteTest.LosesNothing/dropped_mid_body)
+    SlowDirectoryTest.ClosingDuringADownloadEndsAtOnce)
 
 function(lodexa_add_windows_test name)
     set(arguments "")

@@ -17,6 +17,9 @@
 namespace lodexa::testing {
 
 #ifdef _WIN32
+// How long the tests' HTTP servers keep an idle connection: see below.
+inline constexpr int kIdleKeepAliveSeconds = 1;
+
 using SocketHandle = SOCKET;
 inline constexpr SocketHandle kNoSocket = INVALID_SOCKET;
 // Windows never raises a signal for a write to a closed connection.
@@ -50,6 +53,12 @@ inline void StartSockets() {
     static_cast<void>(started);
 }
 #else
+// The tests' HTTP servers close an idle connection at once, so stopping one
+// never waits for a connection a test's thread still holds. Under Wine a
+// request sent on a connection the server is closing fails instead of going
+// out again on a new one (open, see docs/windows.md): there they wait a second.
+inline constexpr int kIdleKeepAliveSeconds = 0;
+
 using SocketHandle = int;
 inline constexpr SocketHandle kNoSocket = -1;
 inline constexpr int kNoSignal = MSG_NOSIGNAL;
