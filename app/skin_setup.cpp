@@ -1,7 +1,6 @@
 #include "app/skin_setup.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <system_error>
 
@@ -9,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/private_folder.h"
+#include "platform/utf8_path.h"
 
 namespace lodexa {
 
@@ -41,7 +41,8 @@ std::string SkinPath(std::string_view tempFolder) {
 }
 
 std::string SkinPath() {
-    return SkinPath(QFile::encodeName(QDir::tempPath()).toStdString());
+    // UTF-8, as every path the program hands on.
+    return SkinPath(QDir::tempPath().toStdString());
 }
 
 void ApplySkin(int number, const std::string& skinPath, const SkinAttach& attach) {
@@ -50,7 +51,7 @@ void ApplySkin(int number, const std::string& skinPath, const SkinAttach& attach
     // its name must not make the program overwrite another file of the user,
     // and a pipe must not block it.
     if (!bytes.empty()) {
-        WritableFile file = OpenOwnFile(skinPath);
+        WritableFile file = OpenOwnFile(PathFromUtf8(skinPath));
         if (!file.IsOpen() || file.Write(bytes)) {
             LogNote(LogRoom::Skin, "the skin file " + skinPath + " could not be written");
         }

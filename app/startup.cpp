@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/private_folder.h"
 #include "platform/skin_loader.h"
+#include "platform/utf8_path.h"
 
 namespace lodexa {
 namespace {
@@ -62,7 +63,7 @@ int RunLodexa(int argc, char** argv) {
     if (!dataFolder.empty()) MakePrivateFolder(dataFolder);
     InstallSkinEngine(PrivateLibraryFolder());
     // What a killed export left where the save dialog opens goes at once.
-    RemoveStalePartFiles(InitialExportFolder());
+    RemoveStalePartFiles(PathFromUtf8(InitialExportFolder()));
 
     QtUserDialogs dialogs;
     StartupEnvironment environment;

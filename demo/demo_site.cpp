@@ -1,7 +1,6 @@
 #include "demo/demo_site.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <charconv>
@@ -12,6 +11,7 @@
 
 #include "demo/company_page.h"
 #include "demo/maker_pages.h"
+#include "demo/port_options.h"
 #include "demo/rough_edges.h"
 #include "demo/search_page.h"
 #include "embedded/demo_banner_gif.h"
@@ -69,12 +69,7 @@ DemoSite::~DemoSite() {
 
 void DemoSite::Route() {
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    // Address reuse alone: the library's default also shares the port with any
-    // other listener, so a second copy would start and split the requests.
-    server_->set_socket_options([](socket_t socket) {
-        int on = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    });
+    server_->set_socket_options(KeepPortToItself);
     server_->set_keep_alive_timeout(options_.keepAlive.count());
     // A harvest asks hundreds of pages over one kept connection.
     server_->set_keep_alive_max_count(100000);

@@ -1,6 +1,5 @@
 // lodexa-demo: runs the demo directory until it is interrupted.
 
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "demo/command_line.h"
 #include "demo/demo_site.h"
+#include "demo/stop_signal.h"
 
 int main(int argc, char** argv) {
     using namespace lodexa::demo;
@@ -24,15 +24,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Blocked before the server's threads start, so they inherit the mask and
-    // the signals reach the sigwait below. A shell starts background jobs with
-    // SIGINT ignored, and an ignored signal never reaches sigwait.
-    std::signal(SIGINT, SIG_DFL);
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    PrepareForStop();
 
     DemoSite site(line->site);
     if (!site.Start(line->host, line->port)) {
@@ -44,8 +36,7 @@ int main(int argc, char** argv) {
                 line->host.c_str(), site.Port());
     std::fflush(stdout);
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    WaitForStop();
     site.Stop();
     return 0;
 }

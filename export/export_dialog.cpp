@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "platform/export_folder.h"
 #include "platform/gbk.h"
+#include "platform/utf8_path.h"
 
 namespace lodexa {
 namespace {
@@ -40,7 +41,7 @@ std::optional<std::string> AskExportPath(SaveDialog& dialog, ExportFormat format
 }
 
 std::string OfferedPath(const std::string& remembered, ExportFormat format) {
-    std::filesystem::path path(remembered);
+    std::filesystem::path path = PathFromUtf8(remembered);
     std::string extension = AsciiLower(path.extension().string());
     bool another = std::any_of(kFileTypes.begin(), kFileTypes.end(), [&](const FileType& type) {
         return type.format != format && extension == std::string(".") + type.extension;

@@ -62,8 +62,9 @@ WritableFile CreatePartFile(const std::filesystem::path& folder, unsigned mode, 
                    std::to_string(nextNumber++) + std::string(kSuffix);
             held.insert(name);
         }
-        path = (folder / name).string();
-        WritableFile file = CreateNewFile(path, mode, error);
+        const std::filesystem::path partPath = folder / name;
+        path = partPath.string();
+        WritableFile file = CreateNewFile(partPath, mode, error);
         if (file.IsOpen()) return file;
         ReleasePartFile(path);
         if (error != std::errc::file_exists) break;

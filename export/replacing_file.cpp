@@ -8,6 +8,7 @@
 #include "export/output_file.h"
 #include "export/part_files.h"
 #include "platform/files.h"
+#include "platform/utf8_path.h"
 
 namespace lodexa {
 namespace {
@@ -23,7 +24,7 @@ public:
     ~ReplacingFile() override {
         file_.Close();
         if (temp_.empty()) return;
-        if (!committed_) RemoveFile(temp_);
+        if (!committed_) RemoveFile(PathFromUtf8(temp_));
         ReleasePartFile(temp_);
     }
 
@@ -42,11 +43,11 @@ public:
         if (!Failed() && file_.IsOpen()) error_ = file_.Sync();
         const std::error_code closed = file_.Close();
         if (!Failed()) error_ = closed;
-        if (!Failed()) error_ = RenameFile(temp_, target_);
+        if (!Failed()) error_ = RenameFile(PathFromUtf8(temp_), PathFromUtf8(target_));
         if (Failed()) return error_;
         committed_ = true;
         // Makes the rename itself survive a power cut.
-        SyncFolder(std::filesystem::path(target_).parent_path());
+        SyncFolder(PathFromUtf8(target_).parent_path());
         return {};
     }
 
@@ -54,18 +55,19 @@ private:
     void Open() {
         // Saving through a link updates the file it points to, not the link.
         std::error_code ignored;
-        if (std::filesystem::is_symlink(target_, ignored)) {
-            std::filesystem::path resolved = std::filesystem::canonical(target_, ignored);
+        if (std::filesystem::is_symlink(PathFromUtf8(target_), ignored)) {
+            std::filesystem::path resolved =
+                std::filesystem::canonical(PathFromUtf8(target_), ignored);
             if (!ignored) target_ = resolved.string();
         }
-        std::filesystem::path target(target_);
+        std::filesystem::path target = PathFromUtf8(target_);
         std::filesystem::path folder = target.parent_path();
         if (folder.empty()) folder = ".";
 
         // Replacing a file we may not write would overrule its protection.
-        error_ = WriteRefusal(target_);
+        error_ = WriteRefusal(target);
         if (error_) return;
-        const std::optional<unsigned> permissions = RegularFilePermissions(target_);
+        const std::optional<unsigned> permissions = RegularFilePermissions(target);
 
         RemoveStalePartFiles(folder);
         file_ = CreatePartFile(folder, 0666, temp_, error_);

@@ -1,96 +1,16 @@
 #include "platform/codepage.h"
 
-#include <iconv.h>
-
-#include <array>
-#include <cstdint>
 #include <memory>
+
+#include "platform/codepage_tables.h"
 
 namespace lodexa {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-// Marks a table entry that has no character: U+FFFF is no character of
-// code page 936, and no GBK code ends in FF.
-constexpr std::uint16_t kNone = 0xFFFF;
-
-// Code page 936 both ways, read once from iconv, which stays the authority on
-// the mapping; a table lookup per character keeps whole pages fast. CP936
-// rather than GBK: iconv's GBK lacks what code page 936 defines (0x80 is the euro).
-struct GbkTables {
-    // Single bytes at their own value, pairs at lead * 256 + trail (leads are 0x81 and up).
-    std::array<char16_t, 0x10000> decode;
-    // The GBK code of each BMP character: below 0x100 one byte, otherwise two.
-    std::array<std::uint16_t, 0x10000> encode;
-};
-
-class Iconv {
-public:
-    Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (valid()) iconv_close(handle_);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts `in` completely, or returns the number of output bytes as 0.
-    std::size_t Convert(const char* in, std::size_t inSize, char* out, std::size_t outSize) {
-        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-        char* inPos = const_cast<char*>(in);
-        char* outPos = out;
-        std::size_t outLeft = outSize;
-        if (iconv(handle_, &inPos, &inSize, &outPos, &outLeft) == static_cast<std::size_t>(-1) ||
-            inSize != 0) {
-            return 0;
-        }
-        return outSize - outLeft;
-    }
-
-private:
-    iconv_t handle_;
-};
-
-std::unique_ptr<GbkTables> BuildTables() {
-    auto tables = std::make_unique<GbkTables>();
-    tables->decode.fill(kNone);
-    tables->encode.fill(kNone);
-    Iconv decoder("UTF-16LE", "CP936");
-    Iconv encoder("CP936", "UTF-16LE");
-    if (!decoder.valid() || !encoder.valid()) return tables;
-
-    auto decodeOne = [&](const char* bytes, std::size_t size, std::size_t index) {
-        unsigned char out[4];
-        if (decoder.Convert(bytes, size, reinterpret_cast<char*>(out), sizeof out) == 2) {
-            tables->decode[index] = static_cast<char16_t>(out[0] | out[1] << 8);
-        }
-    };
-    for (unsigned byte = 0; byte < 0x81; ++byte) {
-        char in = static_cast<char>(byte);
-        decodeOne(&in, 1, byte);
-    }
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            decodeOne(in, 2, lead << 8 | trail);
-        }
-    }
-    for (unsigned unit = 0; unit < 0x10000; ++unit) {
-        if (unit >= 0xD800 && unit <= 0xDFFF) continue;
-        unsigned char in[2] = {static_cast<unsigned char>(unit),
-                               static_cast<unsigned char>(unit >> 8)};
-        unsigned char out[4];
-        std::size_t size = encoder.Convert(reinterpret_cast<const char*>(in), 2,
-                                           reinterpret_cast<char*>(out), sizeof out);
-        if (size == 1) tables->encode[unit] = out[0];
-        if (size == 2) tables->encode[unit] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
-    }
-    return tables;
-}
 
 const GbkTables& Tables() {
-    static const std::unique_ptr<GbkTables> tables = BuildTables();
+    static const std::unique_ptr<GbkTables> tables = ReadGbkTables();
     return *tables;
 }
 
@@ -106,13 +26,13 @@ char16_t ReadGbk(const GbkTables& tables, std::string_view bytes, std::size_t at
     unsigned lead = ByteAt(bytes, at);
     if (lead < 0x81 || at + 1 == bytes.size()) {
         width = 1;
-        char16_t unit = lead < 0x81 ? tables.decode[lead] : kNone;
-        return unit == kNone ? kReplacement : unit;
+        char16_t unit = lead < 0x81 ? tables.decode[lead] : kNoGbkCharacter;
+        return unit == kNoGbkCharacter ? kReplacement : unit;
     }
     unsigned trail = ByteAt(bytes, at + 1);
     char16_t unit = tables.decode[lead << 8 | trail];
-    width = (unit != kNone || trail >= 0x40) ? 2 : 1;
-    return unit == kNone ? kReplacement : unit;
+    width = (unit != kNoGbkCharacter || trail >= 0x40) ? 2 : 1;
+    return unit == kNoGbkCharacter ? kReplacement : unit;
 }
 
 std::u16string GbkToUtf16(std::string_view bytes) {
@@ -232,7 +152,7 @@ std::string Utf16ToGbk(std::u16string_view units) {
             continue;
         }
         std::uint16_t code = tables.encode[unit];
-        if (code == kNone) {
+        if (code == kNoGbkCharacter) {
             out[used++] = '?';
             at += CharUnits(units, at);
         } else if (code < 0x100) {

@@ -1,12 +1,11 @@
 #include "platform/export_folder.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QStandardPaths>
-#include <filesystem>
 
+#include "platform/folder_access.h"
 #include "platform/program_folder.h"
+#include "platform/utf8_path.h"
 
 namespace lodexa {
 
@@ -19,11 +18,7 @@ std::string InitialExportFolder() {
 
 std::string FirstWritableFolder(const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
-        std::error_code error;
-        if (!folder.empty() && std::filesystem::is_directory(folder, error) &&
-            ::access(folder.c_str(), W_OK | X_OK) == 0) {
-            return folder;
-        }
+        if (!folder.empty() && MayCreateFilesIn(PathFromUtf8(folder))) return folder;
     }
     return folders.empty() ? std::string() : folders.back();
 }

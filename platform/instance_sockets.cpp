@@ -5,7 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <sys/socket.h>
+#include <limits>
 
 namespace lodexa {
 
@@ -48,7 +48,8 @@ InstanceListener::InstanceListener(QObject* owner) : server_(new QTcpServer(owne
 
 bool InstanceListener::Listen(std::uint16_t port) {
     server_->close();
-    server_->setListenBacklogSize(SOMAXCONN);
+    // The largest backlog the system allows: both systems cap what is asked at it.
+    server_->setListenBacklogSize(std::numeric_limits<int>::max());
     return server_->listen(QHostAddress::AnyIPv4, port);
 }
 

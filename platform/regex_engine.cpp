@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace lodexa {
 namespace {
@@ -98,7 +100,8 @@ std::shared_ptr<const CompiledPattern> Compile(std::u16string_view pattern, std:
     return compiled;
 }
 
-// Limits and a JIT stack per thread: a JIT stack must not serve two searches at once.
+// Limits and a JIT stack for one search at a time: a JIT stack must not
+// serve two searches at once.
 class MatchSettings {
 public:
     MatchSettings()
@@ -121,6 +124,37 @@ public:
 private:
     pcre2_match_context* context_;
     pcre2_jit_stack* stack_;
+};
+
+// Settings lent to searches and kept for the next ones. Not one per thread: a
+// thread's own object with a destructor is not safe in every C++ runtime
+// (MinGW's frees its storage before the destructor runs at the thread's end).
+class LentSettings {
+public:
+    LentSettings() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                settings_ = std::move(idle_.back());
+                idle_.pop_back();
+                return;
+            }
+        }
+        settings_ = std::make_unique<MatchSettings>();
+    }
+    ~LentSettings() {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(settings_));
+    }
+    LentSettings(const LentSettings&) = delete;
+    LentSettings& operator=(const LentSettings&) = delete;
+
+    const MatchSettings& operator*() const { return *settings_; }
+
+private:
+    static inline std::mutex mutex_;
+    static inline std::vector<std::unique_ptr<MatchSettings>> idle_;
+    std::unique_ptr<MatchSettings> settings_;
 };
 
 struct MatchDataDeleter {
@@ -224,7 +258,8 @@ bool FindAll(const RegexEngine& engine, std::u16string_view subject, int& groups
     if (subject.size() > static_cast<std::size_t>(INT_MAX)) return false;
     auto compiled = Compile(engine.Pattern(), CompileOptions(engine));
     if (compiled == nullptr) return false;
-    thread_local MatchSettings settings;
+    const LentSettings lent;
+    const MatchSettings& settings = *lent;
     if (settings.context() == nullptr) return false;
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
         pcre2_match_data_create_from_pattern(compiled->code(), nullptr));

@@ -9,7 +9,8 @@ namespace lodexa {
 
 // UTF-8. An error of the C library in Chinese: the C library's own zh_CN
 // message when that locale is installed, else Qt's Chinese for the file errors
-// it translates, else the C library's English. Other errors in their own words.
+// it translates, else the C library's English. A Windows error in Windows' own
+// words, in Chinese where Windows has them. Other errors in their own words.
 std::string ChineseReason(std::error_code error);
 
 }  // namespace lodexa

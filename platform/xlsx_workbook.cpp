@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include "platform/c_runtime_path.h"
+
 namespace lodexa {
 namespace {
 
@@ -42,7 +44,7 @@ XlsxWorkbook::XlsxWorkbook(const std::string& path, const std::string& sheetName
     // starts, and its texts are written in the cells, not in a shared table.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    parts_->workbook = workbook_new_opt(path.c_str(), &options);
+    parts_->workbook = workbook_new_opt(CRuntimePath(path).c_str(), &options);
     if (parts_->workbook == nullptr) {
         error_ = XlsxError(LXW_ERROR_MEMORY_MALLOC_FAILED);
         return;

@@ -14,6 +14,7 @@
 #include "tests/export/biff_cells.h"
 #include "tests/export/company_list.h"
 #include "tests/support/case_name.h"
+#include "tests/support/chinese_reason.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -127,6 +128,7 @@ TEST_P(ExportCommandTest, CancelWritesNothingButTheMenuSourceIsSet) {
 }
 
 TEST_P(ExportCommandTest, MissingFolderIsReportedByName) {
+    testing::QtChinese chinese;
     testing::AppendItem(window.CompanyList(), {"A"});
     std::string path = folder.File("missing/list");
     dialogs.SetNextFileName(path);
@@ -134,7 +136,9 @@ TEST_P(ExportCommandTest, MissingFolderIsReportedByName) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Stop);
     EXPECT_TRUE(TextContains(dialogs.messages[0].text, path));
-    EXPECT_TRUE(TextContains(dialogs.messages[0].text, Gbk(u"原因：没有那个文件或目录")));
+    EXPECT_TRUE(TextContains(
+        dialogs.messages[0].text,
+        testing::ReasonLine(std::errc::no_such_file_or_directory, "No such file or directory")));
     EXPECT_EQ(folder.EntryCount(), 0u);
 }
 

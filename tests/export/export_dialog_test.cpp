@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "/home/u/a.txt/leads"},
         OfferCase{"LastExtensionOnly", "/home/u/leads.txt.txt", ExportFormat::Xls,
                   "/home/u/leads.txt.xls"},
+        OfferCase{"NameOutsideAscii", "/home/u/医疗器械.txt", ExportFormat::Xls,
+                  "/home/u/医疗器械.xls"},
         OfferCase{"NothingRemembered", "", ExportFormat::PlainText, ""}),
     testing::CaseName());
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -57,6 +58,20 @@ TEST(ReplacingFileTest, SavingThroughALinkReplacesTheLinkedFile) {
     ASSERT_FALSE(file->Commit());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadFile(real), "new");
+}
+
+// The path is UTF-8, as the save dialog gives it; the file takes that name.
+TEST(ReplacingFileTest, NameOutsideAsciiIsTheFilesName) {
+    TempFolder folder;
+    auto file = OpenReplacingFile(folder.Path().string() + "/医疗器械.txt");
+    file->Write("new");
+    ASSERT_FALSE(file->Commit());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"医疗器械.txt"});
 }
 
 TEST(ReplacingFileTest, FolderInThePlaceOfTheTargetIsReportedAndKept) {

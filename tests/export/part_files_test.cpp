@@ -1,28 +1,21 @@
 #include "export/part_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 #include <string>
 
 #include "export/text_export.h"
+#include "platform/processes.h"
+#include "tests/support/system_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace lodexa {
 namespace {
 
+using testing::EndedProcess;
 using testing::TempFolder;
 using testing::WriteFile;
-
-// The number of a process that has just ended.
-int EndedProcess() {
-    pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return static_cast<int>(child);
-}
 
 std::string PartName(int pid, int number) {
     return ".lodexa-" + std::to_string(pid) + "-" + std::to_string(number) + ".part";
@@ -38,8 +31,8 @@ std::set<std::string> Names(const TempFolder& folder) {
 TEST(PartFilesTest, OnlyPartialFilesNoRunningCopyHoldsAreRemoved) {
     TempFolder folder;
     const int ended = EndedProcess();
-    const int running = static_cast<int>(::getppid());
-    const int own = static_cast<int>(::getpid());
+    const int running = testing::RunningProcess();
+    const int own = OwnProcessId();
     const std::set<std::string> kept = {
         PartName(running, 0),  // another copy, still saving
         "list.txt",

@@ -1,10 +1,11 @@
 // Spreadsheet readers of their own open what the exports write: Debian's
 // xlrd for the .xls, openpyxl for the .xlsx, through Debian's own interpreter.
+// The files go into a folder named relative to the working folder, which the
+// Windows build's tests under Wine share with that interpreter.
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
+#include <filesystem>
 #include <string>
 
 #include "export/spreadsheet_export.h"
@@ -12,6 +13,7 @@
 #include "platform/gbk.h"
 #include "tests/export/company_list.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/system_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace lodexa {
@@ -28,14 +30,7 @@ std::string HexLower(const std::string& bytes) {
 }
 
 std::string RunReader(const char* script, const std::string& path) {
-    std::string command = std::string("/usr/bin/python3 ") + script + " '" + path + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string output;
-    char buffer[4096];
-    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe.get())) {
-        output.append(buffer, read);
-    }
-    return output;
+    return testing::RunMachinePython(script, std::filesystem::path(path).generic_string());
 }
 
 class SpreadsheetReadbackTest : public ::testing::Test {
@@ -68,7 +63,7 @@ protected:
     }
 
     ReportList list{testing::CompanyTitles()};
-    testing::TempFolder folder;
+    testing::TempFolder folder{"."};
     testing::ScriptedDialogs dialogs;
     SaveDialog dialog{dialogs};
 };

@@ -9,6 +9,7 @@
 #include "platform/program_folder.h"
 #include "tests/export/company_list.h"
 #include "tests/support/case_name.h"
+#include "tests/support/chinese_reason.h"
 #include "tests/support/failing_file.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -122,6 +123,7 @@ TEST_F(TextExportTest, CancelWritesAndShowsNothing) {
 }
 
 TEST_F(TextExportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+    testing::QtChinese chinese;
     AppendItem(list, {"A", "B"});
     std::string path = folder.File("list.txt");
     WriteFile(path, "old companies");
@@ -135,7 +137,8 @@ TEST_F(TextExportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(shown.icon, MessageIcon::Stop);
     EXPECT_EQ(shown.buttons, MessageButtons::Ok);
     EXPECT_TRUE(TextContains(shown.text, path));
-    EXPECT_TRUE(TextContains(shown.text, Gbk(u"原因：设备上没有空间"))) << "the reason in Chinese";
+    EXPECT_TRUE(TextContains(
+        shown.text, testing::ReasonLine(std::errc::no_space_on_device, "No space left on device")));
 }
 
 }  // namespace

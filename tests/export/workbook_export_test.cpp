@@ -6,11 +6,15 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
 #include "platform/gbk.h"
 #include "platform/program_folder.h"
+#include "platform/utf8_path.h"
 #include "tests/export/company_list.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -55,6 +59,20 @@ TEST_F(WorkbookExportTest, AsksForAnXlsxFileAndReplacesTheOldOne) {
     EXPECT_TRUE(IsZip(ReadFile(path)));
     EXPECT_EQ(folder.EntryCount(), 1u) << "nothing left beside the workbook";
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The library writing the workbook opens its file with the C runtime, which
+// on Windows takes names in the system's code page, not in UTF-8.
+TEST_F(WorkbookExportTest, FolderNamedOutsideAsciiTakesTheWorkbook) {
+    AppendItem(list, {"A"});
+    const std::string inside = folder.Path().string() + "/医疗器械";
+    std::filesystem::create_directory(PathFromUtf8(inside));
+    dialogs.SetNextFileName(inside + "/名录.xlsx");
+    Export();
+
+    EXPECT_TRUE(dialogs.messages.empty());
+    std::ifstream written(PathFromUtf8(inside + "/名录.xlsx"), std::ios::binary);
+    EXPECT_TRUE(IsZip(std::string(std::istreambuf_iterator<char>(written), {})));
 }
 
 TEST_F(WorkbookExportTest, CancelLeavesTheFilesAlone) {

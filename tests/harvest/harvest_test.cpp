@@ -53,7 +53,7 @@ protected:
     }
     // The path and query of the last request the site received.
     std::string LastRequest() { return demo.Site().Requests().back(); }
-    long Requested(const std::string& path) {
+    std::ptrdiff_t Requested(const std::string& path) {
         const auto requests = demo.Site().Requests();
         return std::count(requests.begin(), requests.end(), path);
     }

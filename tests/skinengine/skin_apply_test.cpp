@@ -1,8 +1,5 @@
 #include "app/skin_setup.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
@@ -15,6 +12,7 @@
 #include "app/skin_catalog.h"
 #include "tests/skinengine/skin_test_files.h"
 #include "tests/support/case_name.h"
+#include "tests/support/system_files.h"
 
 namespace lodexa {
 namespace {
@@ -96,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, SkinNumberOutsideTest,
 // path to make the program overwrite another file or wait forever.
 struct PlantedCase {
     const char* name;
-    std::function<void(const fs::path& skinPath, const fs::path& victim)> plant;
+    // False when this system cannot plant it.
+    std::function<bool(const fs::path& skinPath, const fs::path& victim)> plant;
 };
 
 class PlantedSkinPathTest : public ::testing::TestWithParam<PlantedCase> {};
@@ -106,7 +105,7 @@ TEST_P(PlantedSkinPathTest, OtherFilesStayIntactAndTheSkinIsStillAttached) {
     const auto path = SkinPath(folder.path().toStdString());
     const auto victim = FolderOf(folder) / "victim";
     WriteBytes(victim, "precious");
-    GetParam().plant(path, victim);
+    if (!GetParam().plant(path, victim)) GTEST_SKIP() << "this system has no such entry";
     AttachRecorder attach;
 
     ApplySkin(kStartupSkinNumber, path, attach.Function());
@@ -120,15 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlantedCase{"symbolic_link",
                                   [](const fs::path& path, const fs::path& victim) {
                                       fs::create_symlink(victim, path);
+                                      return true;
                                   }},
                       PlantedCase{"hard_link",
                                   [](const fs::path& path, const fs::path& victim) {
                                       fs::create_hard_link(victim, path);
+                                      return true;
                                   }},
-                      PlantedCase{"pipe",
-                                  [](const fs::path& path, const fs::path&) {
-                                      ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
-                                  }}),
+                      PlantedCase{"pipe", [](const fs::path& path,
+                                             const fs::path&) { return testing::MakePipe(path); }}),
     testing::CaseName());
 
 }  // namespace

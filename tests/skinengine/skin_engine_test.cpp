@@ -1,9 +1,6 @@
 // The engine as the program uses it: installed from the carried bytes, loaded
 // by file name, attached to this test's running application.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,6 +15,7 @@
 #include "platform/skin_loader.h"
 #include "tests/skinengine/skin_test_files.h"
 #include "tests/support/case_name.h"
+#include "tests/support/system_files.h"
 
 namespace lodexa {
 namespace {
@@ -124,23 +122,24 @@ TEST_P(DamagedSkinTest, AttachesNothing) {
             fs::create_directory(damaged);
             break;
         case Entry::Pipe:
-            ASSERT_EQ(::mkfifo(damaged.c_str(), 0600), 0);
+            if (!testing::MakePipe(damaged)) GTEST_SKIP() << "no pipe can take a file's name here";
             break;
     }
-    EXPECT_EQ(attach_(damaged.c_str(), ""), 0);
+    EXPECT_EQ(attach_(damaged.string().c_str(), ""), 0);
     EXPECT_EQ(QApplication::palette(), palette);
     EXPECT_EQ(qApp->styleSheet(), styleSheet);
 }
 
 // A skin file another user left at the shared skin path is not applied.
 TEST_F(SkinEngineTest, SkinOwnedByAnotherUserAttachesNothing) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand a file to another user";
     ASSERT_EQ(Apply(kStartupSkinNumber), 1);
     const auto palette = QApplication::palette();
     const auto foreign = FolderOf(skinFolder_) / "foreign.she";
     WriteBytes(foreign, BytesText(SkinFileBytes(0)));
-    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
-    EXPECT_EQ(attach_(foreign.c_str(), ""), 0);
+    if (!testing::HandToAnotherUser(foreign)) {
+        GTEST_SKIP() << "needs the right to hand a file to another user";
+    }
+    EXPECT_EQ(attach_(foreign.string().c_str(), ""), 0);
     EXPECT_EQ(QApplication::palette(), palette);
 }
 

@@ -1,8 +1,5 @@
 #include "app/skin_setup.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
@@ -11,9 +8,11 @@
 #include <string>
 
 #include "app/skin_catalog.h"
+#include "platform/private_folder.h"
 #include "platform/skin_loader.h"
 #include "tests/skinengine/skin_test_files.h"
 #include "tests/support/case_name.h"
+#include "tests/support/system_files.h"
 
 namespace lodexa {
 namespace {
@@ -34,9 +33,7 @@ TEST(SkinInstallTest, WritesTheEngineIntoANewPrivateFolderThatLoadsIt) {
     const auto folder = FolderOf(root) / "share" / "lodexa" / "lib";
     InstallSkinEngine(folder);
 
-    struct stat info {};
-    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_TRUE(testing::OnlyOwnerMayUse(folder));
     EXPECT_EQ(EntryCount(folder), 1u);  // no temporary file left behind
     EXPECT_TRUE(ReadBytes(folder / kSkinEngineFileName) == BytesText(SkinEngineLibraryBytes()));
 
@@ -83,12 +80,11 @@ TEST_P(UnsafeFolderTest, NothingIsInstalledAndNothingLoaded) {
     QTemporaryDir root;
     const auto empty = FolderOf(root) / "empty";
     const auto stocked = FolderOf(root) / "stocked";
-    for (const auto& folder : {empty, stocked}) {
-        ASSERT_TRUE(fs::create_directory(folder));
-        fs::permissions(folder, fs::perms::owner_all);
-    }
+    for (const auto& folder : {empty, stocked})
+        ASSERT_TRUE(MakePrivateFolder(folder));
     WriteBytes(stocked / kSkinEngineFileName, BytesText(SkinEngineLibraryBytes()));
-    if (!GetParam().spoil(empty) || !GetParam().spoil(stocked)) GTEST_SKIP() << "needs root";
+    if (!GetParam().spoil(empty) || !GetParam().spoil(stocked))
+        GTEST_SKIP() << "needs rights this user lacks";
 
     InstallSkinEngine(empty);
     EXPECT_FALSE(fs::exists(empty / kSkinEngineFileName));
@@ -101,22 +97,9 @@ TEST_P(UnsafeFolderTest, NothingIsInstalledAndNothingLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnsafeFolderTest,
-    ::testing::Values(UnsafeFolderCase{"world_writable",
-                                       [](const fs::path& folder) {
-                                           fs::permissions(folder, fs::perms::all);
-                                           return true;
-                                       }},
-                      UnsafeFolderCase{"group_writable",
-                                       [](const fs::path& folder) {
-                                           fs::permissions(folder, fs::perms::group_write,
-                                                           fs::perm_options::add);
-                                           return true;
-                                       }},
-                      UnsafeFolderCase{"owned_by_another_user",
-                                       [](const fs::path& folder) {
-                                           return ::geteuid() == 0 &&
-                                                  ::chown(folder.c_str(), 65534, 65534) == 0;
-                                       }},
+    ::testing::Values(UnsafeFolderCase{"world_writable", testing::LetEverybodyWrite},
+                      UnsafeFolderCase{"group_writable", testing::LetGroupWrite},
+                      UnsafeFolderCase{"owned_by_another_user", testing::HandToAnotherUser},
                       UnsafeFolderCase{"symbolic_link",
                                        [](const fs::path& folder) {
                                            auto real = folder;

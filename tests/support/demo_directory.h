@@ -7,13 +7,14 @@
 
 #include "core/text.h"
 #include "demo/demo_site.h"
+#include "tests/support/sockets.h"
 
 namespace lodexa::testing {
 
 class DemoDirectory {
 public:
-    // Idle kept connections close at once, so stopping the site never waits
-    // for one that a test's thread still holds.
+    // Idle kept connections close at once (on Windows after a second), so
+    // stopping the site never waits long for one that a test's thread still holds.
     explicit DemoDirectory(demo::SiteOptions options = {}) : site_(WithoutIdleKeepAlive(options)) {
         EXPECT_TRUE(site_.Start());
     }
@@ -27,7 +28,7 @@ public:
 
 private:
     static demo::SiteOptions WithoutIdleKeepAlive(demo::SiteOptions options) {
-        options.keepAlive = std::chrono::seconds(0);
+        options.keepAlive = std::chrono::seconds(kIdleKeepAliveSeconds);
         return options;
     }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/support/sockets.h"
+
 namespace lodexa::testing {
 
 class LocalHttpServer {
@@ -16,8 +18,8 @@ public:
     // `routes` registers the handlers; the server serves them until destroyed.
     explicit LocalHttpServer(const std::function<void(httplib::Server&)>& routes) {
         routes(server_);
-        // Stopping never waits for an idle connection a test's thread still holds.
-        server_.set_keep_alive_timeout(0);
+        // Stopping never waits long for an idle connection a test's thread still holds.
+        server_.set_keep_alive_timeout(kIdleKeepAliveSeconds);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-
-#include <cstdlib>
+#include <QtGlobal>
 
 int main(int argc, char** argv) {
     // Offscreen unless told otherwise: CTest lists the cases by running the
     // program without the tests' environment, and there may be no display.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,9 +1,5 @@
 #include "tests/support/raw_http_listener.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -26,7 +22,7 @@ std::size_t ContentLength(std::string_view head) {
 
 bool RawConnection::Receive() {
     char chunk[65536];
-    const ssize_t count = ::recv(fd_, chunk, sizeof chunk, 0);
+    const auto count = ::recv(fd_, chunk, sizeof chunk, 0);
     if (count <= 0) return false;
     buffered_.append(chunk, static_cast<std::size_t>(count));
     return true;
@@ -56,7 +52,7 @@ std::string RawConnection::ReadSome() {
 
 bool RawConnection::Send(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const auto sent = ::send(fd_, bytes.data(), static_cast<int>(bytes.size()), kNoSignal);
         if (sent <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
@@ -70,10 +66,11 @@ void RawConnection::WaitForClose() {
 
 void RawConnection::ResetOnClose() {
     const linger abort{1, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof abort);
 }
 
 RawHttpListener::RawHttpListener(Handler handler) : handler_(std::move(handler)) {
+    StartSockets();
     listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -82,7 +79,7 @@ RawHttpListener::RawHttpListener(Handler handler) : handler_(std::move(handler))
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listenFd_, 16) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listenFd_);
+        CloseSocket(listenFd_);
         throw std::runtime_error("no listening socket on 127.0.0.1");
     }
     port_ = ntohs(address.sin_port);
@@ -94,12 +91,10 @@ RawHttpListener::~RawHttpListener() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         for (Connection& connection : connections_) {
-            if (connection.open) ::shutdown(connection.fd, SHUT_RDWR);
+            if (connection.open && WakeConnection(connection.fd)) connection.open = false;
         }
     }
-    ::shutdown(listenFd_, SHUT_RDWR);
-    acceptThread_.join();
-    ::close(listenFd_);
+    StopListener(listenFd_, acceptThread_);
     for (Connection& connection : connections_)
         connection.thread.join();
 }
@@ -131,11 +126,11 @@ RawHttpListener::Handler RawHttpListener::Replying(std::string reply) {
 
 void RawHttpListener::Accept() {
     while (true) {
-        const int fd = ::accept(listenFd_, nullptr, nullptr);
-        if (fd < 0) return;
+        const SocketHandle fd = ::accept(listenFd_, nullptr, nullptr);
+        if (fd == kNoSocket) return;
         std::lock_guard lock(mutex_);
         if (stopping_) {
-            ::close(fd);
+            CloseSocket(fd);
             return;
         }
         Connection& connection = connections_.emplace_back(Connection{fd, true, {}});
@@ -143,7 +138,7 @@ void RawHttpListener::Accept() {
             RawConnection raw(connection.fd, *this);
             handler_(raw);
             std::lock_guard closing(mutex_);
-            ::close(connection.fd);
+            if (connection.open) CloseSocket(connection.fd);
             connection.open = false;
         });
     }

@@ -15,13 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/sockets.h"
+
 namespace lodexa::testing {
 
 class RawHttpListener;
 
 class RawConnection {
 public:
-    RawConnection(int fd, RawHttpListener& owner) : fd_(fd), owner_(owner) {}
+    RawConnection(SocketHandle fd, RawHttpListener& owner) : fd_(fd), owner_(owner) {}
 
     // One request: its head through the empty line, then the body bytes its
     // Content-Length announces. Recorded by the listener. Empty when the client
@@ -39,7 +41,7 @@ public:
 
 private:
     bool Receive();
-    int fd_;
+    SocketHandle fd_;
     RawHttpListener& owner_;
     std::string buffered_;
 };
@@ -71,7 +73,7 @@ public:
 private:
     friend class RawConnection;
     struct Connection {
-        int fd;
+        SocketHandle fd;
         bool open = true;
         std::thread thread;
     };
@@ -80,7 +82,7 @@ private:
     void Record(std::string request);
 
     Handler handler_;
-    int listenFd_ = -1;
+    SocketHandle listenFd_ = kNoSocket;
     std::uint16_t port_ = 0;
     std::thread acceptThread_;
     mutable std::mutex mutex_;

@@ -2,19 +2,27 @@
 // A fresh folder under the system's temporary folder, removed with everything
 // in it when the test ends.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace lodexa::testing {
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lodexa-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+    // In `parent`, under a name nobody has taken: create_directory makes a
+    // folder only where none was.
+    explicit TempFolder(
+        const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = parent / ("lodexa-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path_)) return;
+        }
+        throw std::runtime_error("no new folder in " + parent.string());
     }
     ~TempFolder() {
         std::error_code ignored;
