@@ -1,5 +1,7 @@
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 #include <random>
 #include <string>
@@ -36,9 +38,20 @@ int DescriptorOf(HANDLE handle, std::error_code& error) {
 // Readers may look at a file being written, and it may be renamed or removed meanwhile.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE CreateNew(const std::filesystem::path& path) {
-    return ::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+// `ownerOnly`: the file gets an access list of the user and the system alone,
+// the counterpart of a mode that gives nothing to the group and others.
+HANDLE CreateNew(const std::filesystem::path& path, bool ownerOnly = false) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
+    if (ownerOnly &&
+        ::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            PrivateFolderDescriptor().c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+        attributes.lpSecurityDescriptor = descriptor;
+    }
+    HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, &attributes, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (descriptor != nullptr) ::LocalFree(descriptor);
+    return handle;
 }
 
 }  // namespace
@@ -98,7 +111,7 @@ void WritableFile::SetPermissions(unsigned mode) {
 
 WritableFile CreateNewFile(const std::filesystem::path& path, unsigned mode,
                            std::error_code& error) {
-    WritableFile file(DescriptorOf(CreateNew(path), error));
+    WritableFile file(DescriptorOf(CreateNew(path, (mode & 077) == 0), error));
     file.SetPermissions(mode);
     return file;
 }

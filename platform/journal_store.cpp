@@ -244,8 +244,11 @@ std::unique_ptr<JournalStore> JournalStore::Open(const std::filesystem::path& pa
         if (error) return nullptr;
     }
     sqlite3* db = nullptr;
+    // SQLite takes its file names in UTF-8 on every system.
+    const std::u8string utf8 = path.u8string();
+    const std::string name(utf8.begin(), utf8.end());
     const int code = sqlite3_open_v2(
-        path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+        name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
         nullptr);
     auto database = std::make_unique<Database>(db);
     if (code != SQLITE_OK) {

@@ -21,6 +21,13 @@ set(lodexa_windows_skips_skin_tests
     # Wine 8 cannot create symbolic links.
     Cases/UnsafeFolderTest.NothingIsInstalledAndNothingLoaded/symbolic_link
     Cases/PlantedSkinPathTest.OtherFilesStayIntactAndTheSkinIsStillAttached/symbolic_link)
+set(lodexa_windows_skips_platform_tests
+    # Windows limits no process's file size, so a full disk cannot be played
+    # by the test itself.
+    JournalStoreTest.WriteThatFailsOnAFullDiskChangesNothing)
+set(lodexa_windows_skips_journal_window_tests
+    # As above: no full disk to play.
+    SlowDirectoryTest.FullDiskIsToldOnceAndTheHarvestGoesOn)
 set(lodexa_windows_skips_harvest_window_tests
     # Open under Wine: a close during a download that the directory answers
     # after 2 s takes those 2 s instead of abandoning the download at once

@@ -3,9 +3,6 @@
 // what the journal keeps after "清空", the exports and closing; a journal that
 // is damaged or cannot be written never stops the harvest.
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,6 +35,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/system_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_controls.h"
 
@@ -370,12 +368,9 @@ TEST_F(SlowDirectoryTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
 
     // From now on no file of this process may grow past a little more than the
     // journal holds: its next few steps find the disk full.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit original{};
-    ::getrlimit(RLIMIT_FSIZE, &original);
-    rlimit full = original;
-    full.rlim_cur = std::filesystem::file_size(Journal()) + 16 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    if (!testing::LimitFileSize(std::filesystem::file_size(Journal()) + 16 * 1024)) {
+        GTEST_SKIP() << "this system limits no process's file size";
+    }
     int told = 0;
     QString previous;
     const bool completed = RunUntil(
@@ -385,7 +380,7 @@ TEST_F(SlowDirectoryTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
             return Button(*window, u"按钮2")->isVisible();
         },
         60000);
-    ::setrlimit(RLIMIT_FSIZE, &original);
+    testing::LiftFileSizeLimit();
     ASSERT_TRUE(completed);
     EXPECT_EQ(told, 1);
     ExpectHarvestedOnce(*window, demo);
@@ -470,7 +465,8 @@ TEST_P(KilledHarvestTest, RestoresWhatTheKilledWindowHeldASecondBefore) {
         }
     }
     const auto killedAt = std::chrono::steady_clock::now().time_since_epoch();
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    // SIGKILL, or on Windows TerminateProcess: no chance to tidy up.
+    child.kill();
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 

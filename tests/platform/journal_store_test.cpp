@@ -4,9 +4,7 @@
 
 #include "platform/journal_store.h"
 
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +14,7 @@
 #include <string>
 
 #include "tests/support/case_name.h"
+#include "tests/support/system_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace lodexa {
@@ -81,7 +80,8 @@ JournalContents ReadBack(const std::filesystem::path& path) {
 // Runs `sql` on the journal at `path` as another program would.
 void Tamper(const std::filesystem::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::u8string name = path.u8string();
+    ASSERT_EQ(sqlite3_open(reinterpret_cast<const char*>(name.c_str()), &db), SQLITE_OK);
     char* message = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << message;
     sqlite3_free(message);
@@ -99,9 +99,7 @@ TEST(JournalStoreTest, WhatIsWrittenComesBackAfterReopening) {
         EXPECT_FALSE(store->Write(first));
         EXPECT_FALSE(store->Write(second));
     }
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u) << "only the user reads the harvest";
+    EXPECT_TRUE(testing::OnlyOwnerMayRead(path)) << "only the user reads the harvest";
 
     JournalContents contents = ReadBack(path);
     JournalRows works = first.workRows;
@@ -142,19 +140,16 @@ TEST(JournalStoreTest, WriteThatFailsOnAFullDiskChangesNothing) {
 
     // No file of this process may grow past 256 KiB from now on, as if the
     // disk were full.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit original{};
-    ::getrlimit(RLIMIT_FSIZE, &original);
-    rlimit full = original;
-    full.rlim_cur = 256 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    if (!testing::LimitFileSize(256 * 1024)) {
+        GTEST_SKIP() << "this system limits no process's file size";
+    }
     int written = 0;
     std::error_code error;
     while (!error && written < 1000) {
         error = store->Write(Step(20 + written * 20, 20, written * 10, 10));
         if (!error) ++written;
     }
-    ::setrlimit(RLIMIT_FSIZE, &original);
+    testing::LiftFileSizeLimit();
     ASSERT_TRUE(error) << "the limit was never reached";
     ASSERT_GT(written, 0);
     EXPECT_EQ(error.category(), std::generic_category()) << error.message();
@@ -213,9 +208,10 @@ TEST_P(UnusableJournalTest, IsRefusedWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableJournalTest,
     ::testing::Values(
-        UnusableCase{"not_a_database",
-                     [](const auto& path) { testing::WriteFile(path, std::string(8192, 'x')); },
-                     JournalFault::Damaged},
+        UnusableCase{
+            "not_a_database",
+            [](const auto& path) { testing::WriteFile(path.string(), std::string(8192, 'x')); },
+            JournalFault::Damaged},
         UnusableCase{"cut_short",
                      [](const auto& path) {
                          std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);

@@ -3,6 +3,7 @@
 // terms: a folder's rights, a file handed to another user, a pipe, a process
 // that has ended. One twin for each system, chosen at build time.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,10 @@ namespace lodexa::testing {
 // Only the owner may use the folder: mode 0700; on Windows an access list of
 // the user and the system alone, nothing inherited.
 bool OnlyOwnerMayUse(const std::filesystem::path& folder);
+
+// Only the owner may read or change the file: mode 0600; on Windows an access
+// list of the user and the system alone.
+bool OnlyOwnerMayRead(const std::filesystem::path& file);
 
 // Lets everybody, or the owner's group (on Windows: the machine's users),
 // write into `folder`; false when this system cannot.
@@ -22,6 +27,11 @@ bool HandToAnotherUser(const std::filesystem::path& path);
 
 // Makes a named pipe at `path`; false where the file system has none.
 bool MakePipe(const std::filesystem::path& path);
+
+// From now on no file of this process may grow past `bytes`, as if the disk
+// were full, until LiftFileSizeLimit; false where this system has no such limit.
+bool LimitFileSize(std::uintmax_t bytes);
+void LiftFileSizeLimit();
 
 // The number of a process that has just ended.
 int EndedProcess();

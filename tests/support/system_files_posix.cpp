@@ -1,3 +1,5 @@
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,11 @@ bool OnlyOwnerMayUse(const fs::path& folder) {
     return ::stat(folder.c_str(), &info) == 0 && (info.st_mode & 07777) == 0700;
 }
 
+bool OnlyOwnerMayRead(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 && (info.st_mode & 0777) == 0600;
+}
+
 bool LetEverybodyWrite(const fs::path& folder) {
     fs::permissions(folder, fs::perms::all);
     return true;
@@ -32,6 +39,23 @@ bool HandToAnotherUser(const fs::path& path) {
 
 bool MakePipe(const fs::path& path) {
     return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+namespace {
+rlimit unlimited{};
+}  // namespace
+
+bool LimitFileSize(std::uintmax_t bytes) {
+    // A write past the limit fails with EFBIG instead of ending the process.
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    rlimit limited = unlimited;
+    limited.rlim_cur = static_cast<rlim_t>(bytes);
+    return ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+}
+
+void LiftFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
 }
 
 int EndedProcess() {

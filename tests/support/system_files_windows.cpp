@@ -74,6 +74,10 @@ bool OnlyOwnerMayUse(const fs::path& folder) {
     return entries > 0;
 }
 
+bool OnlyOwnerMayRead(const fs::path& file) {
+    return OnlyOwnerMayUse(file);
+}
+
 bool LetEverybodyWrite(const fs::path& folder) {
     return LetWrite(folder, WinWorldSid);
 }
@@ -90,7 +94,7 @@ bool HandToAnotherUser(const fs::path& path) {
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     const bool enabled =
-        ::LookupPrivilegeValueW(nullptr, SE_RESTORE_NAME, &privileges.Privileges[0].Luid) &&
+        ::LookupPrivilegeValueW(nullptr, L"SeRestorePrivilege", &privileges.Privileges[0].Luid) &&
         ::AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
         ::GetLastError() == ERROR_SUCCESS;
     ::CloseHandle(token);
@@ -118,6 +122,13 @@ bool MakePipe(const fs::path&) {
     // Windows keeps its pipes apart from the file system: none can take a file's name.
     return false;
 }
+
+// Windows limits no process's file size.
+bool LimitFileSize(std::uintmax_t) {
+    return false;
+}
+
+void LiftFileSizeLimit() {}
 
 int EndedProcess() {
     wchar_t program[MAX_PATH];
