@@ -17,20 +17,6 @@ std::error_code LastError() {
 
 }  // namespace
 
-WritableFile::WritableFile(WritableFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-WritableFile& WritableFile::operator=(WritableFile&& other) noexcept {
-    if (this != &other) {
-        Close();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-WritableFile::~WritableFile() {
-    Close();
-}
-
 std::error_code WritableFile::Write(std::string_view bytes) {
     if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
     while (!bytes.empty()) {
@@ -41,10 +27,6 @@ std::error_code WritableFile::Write(std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return {};
-}
-
-std::error_code WritableFile::Write(std::span<const unsigned char> bytes) {
-    return Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::error_code WritableFile::Sync() {
@@ -89,25 +71,6 @@ WritableFile OpenOwnFile(const std::filesystem::path& path) {
         return {};
     }
     return file;
-}
-
-std::error_code ReplaceFileWith(const std::filesystem::path& target,
-                                std::span<const unsigned char> bytes) {
-    std::filesystem::path temporary;
-    std::error_code error;
-    WritableFile file = CreateFileBeside(target, temporary, error);
-    if (error) return error;
-    error = file.Write(bytes);
-    if (!error) error = file.Sync();
-    const std::error_code closed = file.Close();
-    if (!error) error = closed;
-    if (!error) error = RenameFile(temporary, target);
-    if (error) {
-        RemoveFile(temporary);
-        return error;
-    }
-    SyncFolder(target.parent_path());
-    return {};
 }
 
 std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {

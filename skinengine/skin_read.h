@@ -17,4 +17,20 @@ inline constexpr qsizetype kMaxSkinFileSize = 1 << 20;
 // than kMaxSkinFileSize or cannot be read.
 std::optional<QByteArray> ReadSkinFile(const char* path);
 
+// Up to `size` bytes through `read(into, count)`, which gives how many it read,
+// 0 at the end, or a negative number when reading failed.
+template <typename Read>
+std::optional<QByteArray> ReadBytes(qsizetype size, Read read) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qsizetype got = read(bytes.data() + done, bytes.size() - done);
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
 }  // namespace lodexa

@@ -14,16 +14,9 @@ std::optional<QByteArray> ReadRegularFile(int fd) {
         info.st_size > kMaxSkinFileSize) {
         return std::nullopt;
     }
-    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const auto got = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        done += got;
-    }
-    bytes.truncate(done);
-    return bytes;
+    return ReadBytes(static_cast<qsizetype>(info.st_size), [fd](char* into, qsizetype count) {
+        return static_cast<qsizetype>(::read(fd, into, static_cast<size_t>(count)));
+    });
 }
 
 }  // namespace

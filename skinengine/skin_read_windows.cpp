@@ -59,19 +59,13 @@ std::optional<QByteArray> ReadRegularFile(HANDLE file) {
         info.nFileSizeLow > kMaxSkinFileSize || !IsOwnFile(file)) {
         return std::nullopt;
     }
-    QByteArray bytes(static_cast<qsizetype>(info.nFileSizeLow), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        DWORD got = 0;
-        if (!::ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got,
-                        nullptr)) {
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        done += got;
-    }
-    bytes.truncate(done);
-    return bytes;
+    return ReadBytes(static_cast<qsizetype>(info.nFileSizeLow),
+                     [file](char* into, qsizetype count) {
+                         DWORD got = 0;
+                         if (!::ReadFile(file, into, static_cast<DWORD>(count), &got, nullptr))
+                             return qsizetype{-1};
+                         return static_cast<qsizetype>(got);
+                     });
 }
 
 }  // namespace

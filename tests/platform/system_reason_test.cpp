@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QString>
-#include <QTranslator>
 #include <cerrno>
 #include <cstdlib>
 #include <future>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "tests/support/case_name.h"
+#include "tests/support/chinese_reason.h"
 
 namespace lodexa {
 namespace {
@@ -30,16 +29,8 @@ struct ReasonCase {
 class ChineseReasonTest : public ::testing::TestWithParam<ReasonCase> {
 protected:
     // The program loads Qt's Chinese at start; so does this test.
-    static void SetUpTestSuite() {
-        translator = new QTranslator;
-        ASSERT_TRUE(translator->load(QStringLiteral("qtbase_zh_CN"),
-                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-        QCoreApplication::installTranslator(translator);
-    }
-    static void TearDownTestSuite() {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
+    static void SetUpTestSuite() { chinese = new testing::QtChinese; }
+    static void TearDownTestSuite() { delete chinese; }
 
     void SetUp() override {
         if (const char* language = std::getenv("LANGUAGE")) saved = language;
@@ -57,7 +48,7 @@ protected:
         }
     }
 
-    static inline QTranslator* translator = nullptr;
+    static inline testing::QtChinese* chinese = nullptr;
     std::optional<std::string> saved;
 };
 

@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QString>
-#include <QTranslator>
 #include <cerrno>
 #include <future>
 #include <string>
 
 #include "platform/system_reason.h"
 #include "tests/support/case_name.h"
+#include "tests/support/chinese_reason.h"
 
 namespace lodexa {
 namespace {
@@ -34,18 +33,10 @@ std::string Utf8(std::u16string_view text) {
 class ChineseReasonTest : public ::testing::TestWithParam<ReasonCase> {
 protected:
     // The program loads Qt's Chinese at start; so does this test.
-    static void SetUpTestSuite() {
-        translator = new QTranslator;
-        ASSERT_TRUE(translator->load(QStringLiteral("qtbase_zh_CN"),
-                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-        QCoreApplication::installTranslator(translator);
-    }
-    static void TearDownTestSuite() {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
+    static void SetUpTestSuite() { chinese = new testing::QtChinese; }
+    static void TearDownTestSuite() { delete chinese; }
 
-    static inline QTranslator* translator = nullptr;
+    static inline testing::QtChinese* chinese = nullptr;
 };
 
 TEST_P(ChineseReasonTest, WordsTheCRuntimesReasonThroughQt) {

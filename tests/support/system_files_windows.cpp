@@ -20,6 +20,28 @@ namespace fs = std::filesystem;
 
 using LocalMemory = std::unique_ptr<void, decltype(&::LocalFree)>;
 
+// The test program's own file, to start copies of it.
+std::wstring ThisProgram() {
+    wchar_t program[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    return program;
+}
+
+// Starts `program` (none: the first word of `arguments`) with `arguments` after
+// its quoted name; a process of all zeroes when it cannot start.
+PROCESS_INFORMATION StartProcess(const std::wstring& program, const std::wstring& arguments,
+                                 DWORD flags) {
+    std::wstring line = program.empty() ? arguments : L"\"" + program + L"\"" + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr,
+                          nullptr, FALSE, flags, nullptr, nullptr, &startup, &process)) {
+        return {};
+    }
+    return process;
+}
+
 // Adds an entry that lets `who` (a well-known account) change what is in `folder`.
 bool LetWrite(const fs::path& folder, WELL_KNOWN_SID_TYPE who) {
     BYTE sid[SECURITY_MAX_SID_SIZE];
@@ -131,16 +153,9 @@ bool LimitFileSize(std::uintmax_t) {
 void LiftFileSizeLimit() {}
 
 int EndedProcess() {
-    wchar_t program[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring line = L"\"" + std::wstring(program) + L"\" --gtest_list_tests --gtest_filter=-*";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                          nullptr, &startup, &process)) {
-        return 0;
-    }
+    const PROCESS_INFORMATION process =
+        StartProcess(ThisProgram(), L" --gtest_list_tests --gtest_filter=-*", CREATE_NO_WINDOW);
+    if (process.hProcess == nullptr) return 0;
     ::WaitForSingleObject(process.hProcess, INFINITE);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
@@ -150,15 +165,9 @@ int EndedProcess() {
 int RunningProcess() {
     // A suspended copy of the test program, ended when the test program ends.
     static const PROCESS_INFORMATION running = [] {
-        wchar_t program[MAX_PATH];
-        ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-        std::wstring line = L"\"" + std::wstring(program) + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        if (::CreateProcessW(program, line.data(), nullptr, nullptr, FALSE,
-                             CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                             &process)) {
+        const PROCESS_INFORMATION process =
+            StartProcess(ThisProgram(), L"", CREATE_SUSPENDED | CREATE_NO_WINDOW);
+        if (process.hProcess != nullptr) {
             std::atexit([] { ::TerminateProcess(running.hProcess, 0); });
         }
         return process;
@@ -170,14 +179,9 @@ std::string RunMachinePython(const std::string& script, const std::string& file)
     const std::string output = file + ".out";
     const std::string command = "/usr/bin/python3 '" + script + "' '" + file + "' >'" + output +
                                 ".part' 2>&1; mv '" + output + ".part' '" + output + "'";
-    std::wstring line = L"/bin/sh -c \"" + std::wstring(command.begin(), command.end()) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process)) {
-        return "the machine's shell did not start";
-    }
+    const PROCESS_INFORMATION process = StartProcess(
+        L"", L"/bin/sh -c \"" + std::wstring(command.begin(), command.end()) + L"\"", 0);
+    if (process.hProcess == nullptr) return "the machine's shell did not start";
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
