@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,16 +29,17 @@ std::wstring ThisProgram() {
 }
 
 // Starts `program` (none: the first word of `arguments`) with `arguments` after
-// its quoted name; a process of all zeroes when it cannot start.
-PROCESS_INFORMATION StartProcess(const std::wstring& program, const std::wstring& arguments,
-                                 DWORD flags) {
+// its quoted name; nothing when it cannot start. A Linux program that Wine
+// starts comes without a handle to wait on.
+std::optional<PROCESS_INFORMATION> StartProcess(const std::wstring& program,
+                                                const std::wstring& arguments, DWORD flags) {
     std::wstring line = program.empty() ? arguments : L"\"" + program + L"\"" + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr,
                           nullptr, FALSE, flags, nullptr, nullptr, &startup, &process)) {
-        return {};
+        return std::nullopt;
     }
     return process;
 }
@@ -153,24 +155,22 @@ bool LimitFileSize(std::uintmax_t) {
 void LiftFileSizeLimit() {}
 
 int EndedProcess() {
-    const PROCESS_INFORMATION process =
+    const auto process =
         StartProcess(ThisProgram(), L" --gtest_list_tests --gtest_filter=-*", CREATE_NO_WINDOW);
-    if (process.hProcess == nullptr) return 0;
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return static_cast<int>(process.dwProcessId);
+    if (!process) return 0;
+    ::WaitForSingleObject(process->hProcess, INFINITE);
+    ::CloseHandle(process->hThread);
+    ::CloseHandle(process->hProcess);
+    return static_cast<int>(process->dwProcessId);
 }
 
 int RunningProcess() {
     // A suspended copy of the test program, ended when the test program ends.
     static const PROCESS_INFORMATION running = [] {
-        const PROCESS_INFORMATION process =
-            StartProcess(ThisProgram(), L"", CREATE_SUSPENDED | CREATE_NO_WINDOW);
-        if (process.hProcess != nullptr) {
-            std::atexit([] { ::TerminateProcess(running.hProcess, 0); });
-        }
-        return process;
+        const auto process = StartProcess(ThisProgram(), L"", CREATE_SUSPENDED | CREATE_NO_WINDOW);
+        if (!process) return PROCESS_INFORMATION{};
+        std::atexit([] { ::TerminateProcess(running.hProcess, 0); });
+        return *process;
     }();
     return static_cast<int>(running.dwProcessId);
 }
@@ -179,11 +179,11 @@ std::string RunMachinePython(const std::string& script, const std::string& file)
     const std::string output = file + ".out";
     const std::string command = "/usr/bin/python3 '" + script + "' '" + file + "' >'" + output +
                                 ".part' 2>&1; mv '" + output + ".part' '" + output + "'";
-    const PROCESS_INFORMATION process = StartProcess(
+    const auto process = StartProcess(
         L"", L"/bin/sh -c \"" + std::wstring(command.begin(), command.end()) + L"\"", 0);
-    if (process.hProcess == nullptr) return "the machine's shell did not start";
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    if (!process) return "the machine's shell did not start";
+    ::CloseHandle(process->hThread);
+    ::CloseHandle(process->hProcess);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!fs::exists(output) && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
