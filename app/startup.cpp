@@ -57,6 +57,9 @@ bool ApplyStartupSkin(UserDialogs& dialogs) {
 
 int RunLodexa(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The desktop finds the program's entry and icon by this name (Wayland's
+    // app id); on X11 the window's class "lodexa" matches StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.lodexa.Lodexa"));
     LoadQtTranslations(application);
     // The engine and the harvest journal live here: nobody else reads them.
     const std::filesystem::path dataFolder = PrivateDataFolder();
