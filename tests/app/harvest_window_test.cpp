@@ -28,6 +28,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/whole_harvest.h"
 #include "tests/support/window_controls.h"
 
 namespace lodexa {
@@ -82,21 +83,13 @@ void ExpectWholeHarvest(MainWindow& window, testing::DemoDirectory& demo,
                         const std::string& keyword, bool failures = false) {
     const std::vector<int> ids = demo.Site().Data().Search(keyword);
     ASSERT_EQ(window.WorkList().RowCount(), static_cast<int>(ids.size()));
-    std::map<std::string, int> expected;
     int missing = 0;
     for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
         ASSERT_EQ(window.WorkList().GetCellText(row, 1), demo.CompanyUrl(ids[row]));
-        ++expected["/company/" + std::to_string(ids[row]) + ".html"];
         missing += demo::IsPageMissing(ids[row]);
     }
-    const int pages = static_cast<int>((ids.size() + 19) / 20);
-    for (int page = 1; page <= pages + 1; ++page)
-        expected["&p=" + std::to_string(page)] = 1;
-    std::map<std::string, int> asked;
-    for (const std::string& request : demo.Site().Requests()) {
-        const auto page = request.find("&p=");
-        ++asked[page == std::string::npos ? request : request.substr(page)];
-    }
+    const std::map<std::string, int> expected = testing::PagesOfAWholeHarvest(ids);
+    std::map<std::string, int> asked = testing::AskedPages(demo);
     if (failures) {
         // Pages that failed were asked for again; no other page was.
         for (auto& [page, times] : asked) {
@@ -107,16 +100,7 @@ void ExpectWholeHarvest(MainWindow& window, testing::DemoDirectory& demo,
         }
     }
     EXPECT_EQ(asked, expected) << "each page once, nothing past the end";
-
-    int walked = 0;
-    for (int row = 0; row < window.CompanyList().RowCount(); ++row) {
-        const Text name = window.CompanyList().GetCellText(row, 0);
-        while (walked < static_cast<int>(ids.size())) {
-            const demo::Company& company = *demo.Site().Data().Find(ids.at(walked++));
-            if (GbkFromUtf8(company.name) == name) break;
-        }
-        ASSERT_LE(walked, static_cast<int>(ids.size())) << "row " << row << " out of order";
-    }
+    testing::ExpectCompaniesInListingOrder(window.CompanyList(), demo, ids);
     const Text rows = DecimalText(window.WorkList().RowCount());
     EXPECT_EQ(
         window.Status().StatusText(2),

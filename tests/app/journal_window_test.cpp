@@ -16,7 +16,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -37,6 +36,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/system_files.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/whole_harvest.h"
 #include "tests/support/window_controls.h"
 
 namespace lodexa {
@@ -44,41 +44,17 @@ namespace {
 
 using testing::RunUntil;
 
-// Each company of the window's company list comes from a listing after the
-// one the company before it came from.
-void ExpectCompaniesInListingOrder(MainWindow& window, testing::DemoDirectory& demo) {
-    const std::vector<int> ids = demo.Site().Data().Search("医疗器械");
-    std::size_t walked = 0;
-    for (int row = 0; row < window.CompanyList().RowCount(); ++row) {
-        const Text name = window.CompanyList().GetCellText(row, 0);
-        while (walked < ids.size() &&
-               GbkFromUtf8(demo.Site().Data().Find(ids[walked++])->name) != name) {
-        }
-        ASSERT_LE(walked, ids.size()) << "row " << row << " out of order";
-    }
-}
-
 // The whole harvest of "医疗器械" over however many runs of the program: every
 // listing in the work list, in the directory's order, each page asked for once
 // and nothing past the end, the companies in listing order.
 void ExpectHarvestedOnce(MainWindow& window, testing::DemoDirectory& demo) {
     const std::vector<int> ids = demo.Site().Data().Search("医疗器械");
     ASSERT_EQ(window.WorkList().RowCount(), static_cast<int>(ids.size()));
-    std::map<std::string, int> expected;
-    for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
+    for (int row = 0; row < static_cast<int>(ids.size()); ++row)
         ASSERT_EQ(window.WorkList().GetCellText(row, 1), demo.CompanyUrl(ids[row]));
-        ++expected["/company/" + std::to_string(ids[row]) + ".html"];
-    }
-    const int pages = static_cast<int>((ids.size() + 19) / 20);
-    for (int page = 1; page <= pages + 1; ++page)
-        expected["&p=" + std::to_string(page)] = 1;
-    std::map<std::string, int> asked;
-    for (const std::string& request : demo.Site().Requests()) {
-        const auto page = request.find("&p=");
-        ++asked[page == std::string::npos ? request : request.substr(page)];
-    }
-    EXPECT_EQ(asked, expected) << "each page once, nothing past the end";
-    ExpectCompaniesInListingOrder(window, demo);
+    EXPECT_EQ(testing::AskedPages(demo), testing::PagesOfAWholeHarvest(ids))
+        << "each page once, nothing past the end";
+    testing::ExpectCompaniesInListingOrder(window.CompanyList(), demo, ids);
 }
 
 std::vector<std::vector<Text>> Rows(const ReportList& list) {
@@ -526,7 +502,8 @@ TEST_P(KilledHarvestTest, RestoresWhatTheKilledWindowHeldASecondBefore) {
         }
     }
     ASSERT_EQ(window->WorkList().RowCount(), static_cast<int>(ids.size()));
-    ExpectCompaniesInListingOrder(*window, demo);
+    testing::ExpectCompaniesInListingOrder(window->CompanyList(), demo,
+                                           demo.Site().Data().Search("医疗器械"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KilledHarvestTest,

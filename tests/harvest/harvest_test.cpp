@@ -141,19 +141,24 @@ TEST_F(HarvestTest, SearchEndsWhereTheResultsEnd) {
     EXPECT_EQ(status.StatusText(0), Gbk(u"搜索结果：") + DecimalText(listed) + Gbk(u"条"));
 }
 
+// A result page listing companies page*10 to page*10+2.
+std::string ThreeListings(int page) {
+    std::string body;
+    for (int i = 0; i < 3; ++i) {
+        const std::string id = std::to_string(page * 10 + i);
+        body += "<div class=\"sup-name\"><a href=\"http://d.test/company/" + id +
+                ".html\" target=\"_blank\" title=\"C" + id + "\">";
+    }
+    return body;
+}
+
 // A site that answers every page past its last with the last one again.
 TEST(RepeatingSiteTest, PageListingOnlyThePreviousPagesCompaniesEndsTheWalk) {
     testing::LocalHttpServer server([](httplib::Server& routes) {
         routes.Get("/search/index.php",
                    [](const httplib::Request& request, httplib::Response& response) {
                        const int page = std::min(2, std::stoi(request.get_param_value("p")));
-                       std::string body;
-                       for (int i = 0; i < 3; ++i) {
-                           const std::string id = std::to_string(page * 10 + i);
-                           body += "<div class=\"sup-name\"><a href=\"http://d.test/company/" + id +
-                                   ".html\" target=\"_blank\" title=\"C" + id + "\">";
-                       }
-                       response.set_content(body, "text/html; charset=utf-8");
+                       response.set_content(ThreeListings(page), "text/html; charset=utf-8");
                    });
     });
     SearchHarvester search;
@@ -181,13 +186,7 @@ TEST(ResumedSearchTest, GoesOnFromTheLastPageTaken) {
                            response.status = 503;
                            return;
                        }
-                       std::string body;
-                       for (int i = 0; i < 3; ++i) {
-                           const std::string id = std::to_string(page * 10 + i);
-                           body += "<div class=\"sup-name\"><a href=\"http://d.test/company/" + id +
-                                   ".html\" target=\"_blank\" title=\"C" + id + "\">";
-                       }
-                       response.set_content(body, "text/html; charset=utf-8");
+                       response.set_content(ThreeListings(page), "text/html; charset=utf-8");
                    });
     });
     const Text host = "127.0.0.1:" + std::to_string(server.Port());
