@@ -69,13 +69,16 @@ int RunLodexa(int argc, char** argv) {
     RemoveStalePartFiles(PathFromUtf8(InitialExportFolder()));
 
     QtUserDialogs dialogs;
+    SessionSetup setup;
+    if (!dataFolder.empty()) setup.journalPath = dataFolder / "journal.sqlite";
+    SteadyClock clock;
+    HarvestSession session(clock, dialogs, setup);
+
     StartupEnvironment environment;
     bool skinLoaded = true;
     environment.applySkin = [&] { return skinLoaded = ApplyStartupSkin(dialogs); };
-    environment.showBanner = [](QLabel* picture) { RunBannerStep(picture); };
-    if (!dataFolder.empty()) environment.journalPath = dataFolder / "journal.sqlite";
-
-    MainWindow window(dialogs, environment);
+    environment.showBanner = [](WorkLane& lane, QLabel* picture) { RunBannerStep(lane, picture); };
+    MainWindow window(session, dialogs, environment);
     window.OnCreated();
     if (!skinLoaded) return EXIT_FAILURE;
     // A refused copy, or a window closed while the banner came in, ends here.

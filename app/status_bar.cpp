@@ -18,17 +18,16 @@ StatusBar::StatusBar(StatusTexts& texts, QWidget* parent) : QFrame(parent), text
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setObjectName(QStringLiteral("part%1").arg(part));
-        label->setGeometry(part * kPartWidth, 0, part == 2 ? kThirdPartWidth : kPartWidth, 20);
+        const bool third = part == static_cast<int>(StatusPart::Progress);
+        label->setGeometry(part * kPartWidth, 0, third ? kThirdPartWidth : kPartWidth, 20);
         parts_[part] = label;
     }
     showTimer_.setSingleShot(true);
     showTimer_.setInterval(kShowTextsAfterMs);
     connect(&showTimer_, &QTimer::timeout, this, [this] { ShowTexts(); });
-    texts_.SetListener([this](int) {
+    texts_.SetListener([this](StatusPart) {
         if (!showTimer_.isActive()) showTimer_.start();
     });
-    noteTimer_.setSingleShot(true);
-    connect(&noteTimer_, &QTimer::timeout, this, &StatusBar::ClearNote);
 }
 
 StatusBar::~StatusBar() {
@@ -36,12 +35,14 @@ StatusBar::~StatusBar() {
 }
 
 void StatusBar::ShowTexts() {
-    for (int part = 0; part < 2; ++part) {
+    for (StatusPart part : {StatusPart::WorkCount, StatusPart::CompanyCount}) {
         const QString text = ToQString(texts_.StatusText(part));
-        if (parts_[part]->text() != text) parts_[part]->setText(text);
+        QLabel* label = parts_[static_cast<std::size_t>(part)];
+        if (label->text() != text) label->setText(text);
     }
-    QLabel* third = parts_[2];
-    const QString text = note_.isEmpty() ? ToQString(texts_.StatusText(2)) : note_;
+    QLabel* third = parts_[static_cast<std::size_t>(StatusPart::Progress)];
+    const QString text =
+        note_.isEmpty() ? ToQString(texts_.StatusText(StatusPart::Progress)) : note_;
     // A note's long path gives up its middle, not the file name at its end; the
     // harvest's text puts first what matters most and gives up its end.
     const QString shown =
@@ -51,23 +52,12 @@ void StatusBar::ShowTexts() {
     third->setToolTip(shown == text ? QString() : text);
 }
 
-QString StatusBar::PartText(int part) const {
-    return parts_.at(part)->text();
+QString StatusBar::PartText(StatusPart part) const {
+    return parts_[static_cast<std::size_t>(part)]->text();
 }
 
-void StatusBar::ShowNote(const QString& text, int ms) {
-    note_ = text;
-    ShowTexts();
-    if (ms > 0) {
-        noteTimer_.start(ms);
-    } else {
-        noteTimer_.stop();
-    }
-}
-
-void StatusBar::ClearNote() {
-    noteTimer_.stop();
-    note_.clear();
+void StatusBar::ShowNote(const QString& note) {
+    note_ = note;
     ShowTexts();
 }
 

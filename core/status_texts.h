@@ -9,22 +9,24 @@
 
 namespace lodexa {
 
+enum class StatusPart { WorkCount, CompanyCount, Progress };
+
 class StatusTexts {
 public:
     // Called with the part whose text was set.
-    using Listener = std::function<void(int part)>;
+    using Listener = std::function<void(StatusPart part)>;
 
     void SetListener(Listener listener) { listener_ = std::move(listener); }
 
-    // Parts 0 to 2; any other part is ignored.
-    void SetStatusText(int part, const Text& text) {
-        if (part < 0 || part >= static_cast<int>(texts_.size())) return;
-        texts_[part] = text;
+    void SetStatusText(StatusPart part, const Text& text) {
+        texts_[Index(part)] = text;
         if (listener_) listener_(part);
     }
-    const Text& StatusText(int part) const { return texts_.at(part); }
+    const Text& StatusText(StatusPart part) const { return texts_[Index(part)]; }
 
 private:
+    static std::size_t Index(StatusPart part) { return static_cast<std::size_t>(part); }
+
     std::array<Text, 3> texts_;
     Listener listener_;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "export/event_pump.h"
 #include "export/export_error.h"
 
 namespace lodexa {
@@ -75,7 +74,6 @@ void XlsWriter::WriteAllCells() {
     WriteBofRecord();
     currentRow_ = 0;
     currentColumn_ = 0;
-    EventPump events;
     for (const auto& row : cells_) {
         for (const Text& cell : row) {
             if (cell.empty()) {
@@ -84,12 +82,10 @@ void XlsWriter::WriteAllCells() {
                 WriteLabelRecord(cell);
             }
             ++currentColumn_;
-            events.Pump();
         }
         if (fileHandle_->Failed()) return;
         ++currentRow_;
         currentColumn_ = 0;
-        events.Pump();
     }
     WriteEofRecord();
 }

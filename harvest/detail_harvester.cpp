@@ -27,13 +27,15 @@ CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url) {
     RegexMatcher matcher;
     matcher.Create(CompanyPagePattern(), Utf8ToGbk(ToText(page.download.body)));
     page.download.body.clear();
+    // Group 7, the mail link's visible text, is not kept.
     for (int match = 1; match <= matcher.MatchCount(); ++match) {
-        CompanyRow company;
-        int column = 0;
-        for (int group : {1, 2, 3, 4, 5, 6, 8})
-            company[column++] = matcher.SubMatchText(match, group);
-        company[5] = MailAddress(std::move(company[5]));
-        page.companies.push_back(std::move(company));
+        page.companies.push_back({.name = matcher.SubMatchText(match, 1),
+                                  .contact = matcher.SubMatchText(match, 2),
+                                  .telephone = matcher.SubMatchText(match, 3),
+                                  .mobile = matcher.SubMatchText(match, 4),
+                                  .fax = matcher.SubMatchText(match, 5),
+                                  .mail = MailAddress(matcher.SubMatchText(match, 6)),
+                                  .address = matcher.SubMatchText(match, 8)});
     }
     return page;
 }
@@ -55,15 +57,13 @@ RetryDecision DetailHarvester::FinishStep(const CompanyPage& page, ReportList& w
     if (decision.action == RetryDecision::Action::Retry) return decision;
     retries_.Reset();
     if (decision.action == RetryDecision::Action::GiveUp) ++failedCompanies_;
-    for (const CompanyRow& company : page.companies) {
-        if (IsListed(companyList, workList.GetCellText(row, 0), company[0])) continue;
-        const int appended = companyList.AppendRow();
-        for (int column = 0; column < static_cast<int>(company.size()); ++column)
-            companyList.SetCellText(appended, column, company[column]);
+    for (const Company& company : page.companies) {
+        if (IsListed(companyList, workList.GetCellText(row, 0), company.name)) continue;
+        AppendRecord(companyList, company);
     }
     visitedRow_ = row;
     workList.SelectRow(row + 1);
-    status.SetStatusText(1,
+    status.SetStatusText(StatusPart::CompanyCount,
                          Gbk(u"名录搜索结果：") + DecimalText(companyList.RowCount()) + Gbk(u"条"));
     return decision;
 }

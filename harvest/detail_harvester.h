@@ -5,19 +5,16 @@
 // and moves the cursor one row on. On the last row it waits, without
 // downloading, until more rows arrive.
 
-#include <array>
 #include <optional>
 #include <vector>
 
+#include "core/company.h"
 #include "core/report_list.h"
 #include "core/status_texts.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
 
 namespace lodexa {
-
-// Name, contact, telephone, mobile, fax, mail address and address.
-using CompanyRow = std::array<Text, 7>;
 
 // Where the company walk stands: the work list's selection, its cursor, and
 // the row it visited last (-1 before the first).
@@ -32,7 +29,7 @@ struct CompanyWalkPosition {
 // company blocks it holds, in page order.
 struct CompanyPage {
     PageDownload download;
-    std::vector<CompanyRow> companies;
+    std::vector<Company> companies;
 };
 
 // Downloads the company page at `url` and matches its company blocks; runs on

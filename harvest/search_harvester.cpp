@@ -25,7 +25,8 @@ ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
     matcher.Create(SearchResultPattern(), Utf8ToGbk(ToText(page.download.body)));
     page.download.body.clear();
     for (int match = 1; match <= matcher.MatchCount(); ++match) {
-        page.listings.push_back({matcher.SubMatchText(match, 1), matcher.SubMatchText(match, 2)});
+        page.listings.push_back(
+            {.title = matcher.SubMatchText(match, 2), .address = matcher.SubMatchText(match, 1)});
     }
     return page;
 }
@@ -73,7 +74,7 @@ RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& wo
     taken_.pageCounter = pageCounter_;
     taken_.ended = ended_;
     if (ended_) LogNote(LogRoom::Harvest, "the results end at " + url_);
-    status.SetStatusText(0, Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
+    status.SetStatusText(StatusPart::WorkCount, Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
     return decision;
 }
 

@@ -11,17 +11,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/company.h"
 #include "core/report_list.h"
 #include "core/status_texts.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
 
 namespace lodexa {
-
-struct Listing {
-    Text address;
-    Text title;
-};
 
 // A result page as the worker read it: what became of the download and the
 // listings it holds, in page order.

@@ -5,7 +5,6 @@
 
 #include "net/banner_url.h"
 #include "net/body_limit.h"
-#include "platform/events.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 
@@ -46,9 +45,6 @@ ByteText BannerFetcher(std::string_view Url, const BannerFetcherParams& params) 
     request->SetTimeout(HttpTimeout::Connect, kBannerTimeout);
     request->SetTimeout(HttpTimeout::Receive, kBannerTimeout);
     request->SetTimeout(HttpTimeout::Send, kBannerTimeout);
-    // Pending events are processed before every read; a silent server must not
-    // freeze the window between two reads either.
-    request->SetWaitingHandler(ProcessPendingEvents);
 
     Text headers = params.Headers != nullptr ? *params.Headers : Text();
     ComposeHeaders(headers, Url);
@@ -70,7 +66,6 @@ ByteText BannerFetcher(std::string_view Url, const BannerFetcherParams& params) 
     std::array<char, kReadChunk> chunk;
     std::size_t delivered = 0;
     do {
-        ProcessPendingEvents();
         delivered = request->Read(chunk);
         body.append(chunk.data(), delivered);
         if (body.size() > kMaxBodyBytes) return {};

@@ -13,7 +13,8 @@ inline constexpr char kBannerAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windo
 // The five optional parameters after the address, in their order. A pointer is
 // a variable of the caller that the fetch reads and writes, supplied when not
 // null. `Proxy` and `RawHeadersOut` act by being supplied; `Verb`, `Headers`
-// and `Body` by their values.
+// and `Body` by their values. The program itself passes the address alone;
+// the parameters serve the routine's other callers and its tests.
 struct BannerFetcherParams {
     // The request verb; becomes "GET" unless it reads "POST" in any letter case.
     Text* Verb = nullptr;
@@ -27,9 +28,8 @@ struct BannerFetcherParams {
     Text* RawHeadersOut = nullptr;
 };
 
-// Downloads `Url` and returns the body; empty on every failure. Pending events
-// of the user interface are processed before every read, so the window stays
-// alive while it runs: call it on the user-interface thread.
+// Downloads `Url` and returns the body; empty on every failure. It blocks its
+// caller for the whole exchange: the window runs it on a work lane.
 ByteText BannerFetcher(std::string_view Url, const BannerFetcherParams& params = {});
 
 }  // namespace lodexa

@@ -14,7 +14,7 @@ HttpTimeouts defaultTimeouts{std::chrono::seconds(15), std::chrono::seconds(30),
                              std::chrono::seconds(30), std::chrono::seconds(120)};
 std::mutex defaultTimeoutsMutex;
 
-std::atomic<bool> abandoned{false};
+thread_local const DownloadGroup* threadGroup = nullptr;
 std::mutex inFlightMutex;
 std::set<CURLM*> inFlight;
 
@@ -50,15 +50,21 @@ void SetDefaultHttpTimeouts(const HttpTimeouts& timeouts) {
     defaultTimeouts = timeouts;
 }
 
-void AbandonDownloads() {
-    abandoned = true;
+// Every exchange in flight wakes: those of the abandoned group end, the
+// others go on waiting.
+void DownloadGroup::Abandon() {
+    abandoned_ = true;
     std::lock_guard lock(inFlightMutex);
     for (CURLM* multi : inFlight)
         curl_multi_wakeup(multi);
 }
 
-void AllowDownloads() {
-    abandoned = false;
+void DownloadGroup::Allow() {
+    abandoned_ = false;
+}
+
+void DownloadGroup::JoinOnThisThread(const DownloadGroup* group) {
+    threadGroup = group;
 }
 
 namespace curl {
@@ -75,7 +81,7 @@ CURLSH* CookieStore() {
 }
 
 bool DownloadsAbandoned() {
-    return abandoned;
+    return threadGroup != nullptr && threadGroup->Abandoned();
 }
 
 void AddInFlight(CURLM* multi) {

@@ -15,9 +15,10 @@ void EnsureReady();
 // The process-wide cookie store, locked for every use by an exchange.
 CURLSH* CookieStore();
 
+// True when the calling thread's download group has been abandoned.
 bool DownloadsAbandoned();
 
-// An exchange registers its multi handle while it runs, so AbandonDownloads can
+// An exchange registers its multi handle while it runs, so abandoning a group can
 // wake it from its wait at once.
 void AddInFlight(CURLM* multi);
 void RemoveInFlight(CURLM* multi);

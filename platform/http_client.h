@@ -7,6 +7,7 @@
 // kept connection the server has closed is replaced without a failed request.
 // One request is used by one thread; separate requests may run on any threads.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -33,10 +34,23 @@ struct HttpTimeouts {
 HttpTimeouts DefaultHttpTimeouts();
 void SetDefaultHttpTimeouts(const HttpTimeouts& timeouts);
 
-// Makes every exchange in flight end at once and every later one fail, so the
-// program can close without waiting for a server. AllowDownloads undoes it.
-void AbandonDownloads();
-void AllowDownloads();
+// Downloads that end together, so that their owner never waits for a server
+// when it goes: every exchange made on a thread that has joined the group ends
+// at once when the group is abandoned, and every later one fails until the
+// group allows downloads again.
+class DownloadGroup {
+public:
+    void Abandon();
+    void Allow();
+    bool Abandoned() const { return abandoned_; }
+
+    // The calling thread's exchanges belong to `group` from now on; to none
+    // when it is null.
+    static void JoinOnThisThread(const DownloadGroup* group);
+
+private:
+    std::atomic<bool> abandoned_{false};
+};
 
 struct RequestFlags {
     // https, with the server's certificate and name checked.

@@ -21,13 +21,11 @@ std::vector<std::string> ResolveLocalAddresses(int limit) {
     return addresses;
 }
 
-ProbeClient::ProbeClient(QObject* owner) : socket_(new QTcpSocket(owner)) {
+ProbeClient::ProbeClient() : socket_(std::make_unique<QTcpSocket>()) {
     socket_->setObjectName(QStringLiteral("客户1"));
 }
 
-ProbeClient::~ProbeClient() {
-    delete socket_.data();
-}
+ProbeClient::~ProbeClient() = default;
 
 bool ProbeClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs) {
     socket_->connectToHost(QHostAddress(QString::fromStdString(address)), port);
@@ -36,15 +34,18 @@ bool ProbeClient::Connect(const std::string& address, std::uint16_t port, int ti
     return accepted;
 }
 
-InstanceListener::InstanceListener(QObject* owner) : server_(new QTcpServer(owner)) {
+InstanceListener::InstanceListener() : server_(std::make_unique<QTcpServer>()) {
     server_->setObjectName(QStringLiteral("服务器1"));
-    QObject::connect(server_, &QTcpServer::newConnection, server_, [server = server_] {
+    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(),
+                     [server = server_.get()] {
         while (QTcpSocket* peer = server->nextPendingConnection()) {
             peer->abort();
             peer->deleteLater();
         }
     });
 }
+
+InstanceListener::~InstanceListener() = default;
 
 bool InstanceListener::Listen(std::uint16_t port) {
     server_->close();

@@ -2,9 +2,8 @@
 // The TCP client and server through which one copy of the program finds
 // another: nothing is ever sent or read through them.
 
-#include <QPointer>
-
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@ std::vector<std::string> ResolveLocalAddresses(int limit);
 // `客户1`: connects once, blocking, and says whether a listener accepted.
 class ProbeClient {
 public:
-    explicit ProbeClient(QObject* owner);
+    ProbeClient();
     ~ProbeClient();
     ProbeClient(const ProbeClient&) = delete;
     ProbeClient& operator=(const ProbeClient&) = delete;
@@ -27,14 +26,15 @@ public:
     bool Connect(const std::string& address, std::uint16_t port, int timeoutMs);
 
 private:
-    QPointer<QTcpSocket> socket_;
+    std::unique_ptr<QTcpSocket> socket_;
 };
 
 // `服务器1`: listens on every local IPv4 interface and closes each connection as
 // soon as it is accepted, so nobody can make the program hold sockets.
 class InstanceListener {
 public:
-    explicit InstanceListener(QObject* owner);
+    InstanceListener();
+    ~InstanceListener();
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
 
@@ -42,7 +42,7 @@ public:
     bool Listen(std::uint16_t port);
 
 private:
-    QTcpServer* server_;
+    std::unique_ptr<QTcpServer> server_;
 };
 
 }  // namespace lodexa

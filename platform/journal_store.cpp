@@ -14,20 +14,36 @@ namespace {
 // The layout of the file; a journal of any other version is not read.
 constexpr int kJournalVersion = 1;
 
-constexpr const char* kSchema = R"(
-CREATE TABLE work_rows(
-    row INTEGER PRIMARY KEY,
-    title BLOB NOT NULL,
-    address BLOB NOT NULL);
-CREATE TABLE companies(
-    row INTEGER PRIMARY KEY,
-    name BLOB NOT NULL,
-    contact BLOB NOT NULL,
-    telephone BLOB NOT NULL,
-    mobile BLOB NOT NULL,
-    fax BLOB NOT NULL,
-    mail BLOB NOT NULL,
-    address BLOB NOT NULL);
+// A table of rows numbered from 0, one blob column per column of the record.
+template <typename Columns>
+std::string RowTable(std::string_view name, const Columns& columns) {
+    std::string sql = "CREATE TABLE " + std::string(name) + "(\n    row INTEGER PRIMARY KEY";
+    for (const auto& column : columns)
+        sql += ",\n    " + std::string(column.journalName) + " BLOB NOT NULL";
+    return sql + ");\n";
+}
+
+// "SELECT row, a, b FROM name ORDER BY row"
+template <typename Columns>
+std::string SelectRows(std::string_view name, const Columns& columns) {
+    std::string sql = "SELECT row";
+    for (const auto& column : columns)
+        sql += ", " + std::string(column.journalName);
+    return sql + " FROM " + std::string(name) + " ORDER BY row";
+}
+
+// "INSERT INTO name VALUES (?1, ?2, ...)"
+template <typename Columns>
+std::string InsertRow(std::string_view name, const Columns& columns) {
+    std::string sql = "INSERT INTO " + std::string(name) + " VALUES (?1";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        sql += ", ?" + std::to_string(i + 2);
+    return sql + ")";
+}
+
+const std::string& Schema() {
+    static const std::string schema =
+        RowTable("work_rows", kListingColumns) + RowTable("companies", kCompanyColumns) + R"(
 CREATE TABLE harvest(
     id INTEGER PRIMARY KEY CHECK (id = 1),
     keyword BLOB,
@@ -42,6 +58,8 @@ CREATE TABLE harvest(
 INSERT INTO harvest VALUES (1, NULL, 0, 0, 0, -1, -1, 0, x'', x'');
 PRAGMA user_version = 1;
 )";
+    return schema;
+}
 
 constexpr const char* kUpdateState =
     "UPDATE harvest SET keyword = ?1, page_counter = ?2, search_ended = ?3, last_page_rows = ?4, "
@@ -222,7 +240,7 @@ int JournalStore::Database::Prepare(std::error_code& error) {
     if (code == SQLITE_OK) code = Execute("PRAGMA synchronous = NORMAL");
     if (code == SQLITE_OK && userVersion == 0) {
         code = Execute("BEGIN");
-        if (code == SQLITE_OK) code = Execute(kSchema);
+        if (code == SQLITE_OK) code = Execute(Schema().c_str());
         if (code == SQLITE_OK) code = Execute("COMMIT");
         if (code != SQLITE_OK) Execute("ROLLBACK");
     }
@@ -302,13 +320,11 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
         }
         return step == SQLITE_DONE ? SQLITE_DONE : step;
     };
-    code = readRows("SELECT row, title, address FROM work_rows ORDER BY row", kJournalWorkColumns,
-                    contents.workRows);
+    static const std::string selectWorkRows = SelectRows("work_rows", kListingColumns);
+    static const std::string selectCompanies = SelectRows("companies", kCompanyColumns);
+    code = readRows(selectWorkRows.c_str(), kJournalWorkColumns, contents.workRows);
     if (code != SQLITE_DONE) return fail(code);
-    code = readRows(
-        "SELECT row, name, contact, telephone, mobile, fax, mail, address FROM companies "
-        "ORDER BY row",
-        kJournalCompanyColumns, contents.companies);
+    code = readRows(selectCompanies.c_str(), kJournalCompanyColumns, contents.companies);
     if (code != SQLITE_DONE) return fail(code);
     database_->Execute("COMMIT");
 
@@ -373,14 +389,15 @@ std::error_code JournalStore::Write(const JournalChange& change) {
     if (code == SQLITE_OK && change.emptyFirst) code = run(kEmptyWorkRows, "DELETE FROM work_rows");
     if (code == SQLITE_OK && change.emptyFirst)
         code = run(kEmptyCompanies, "DELETE FROM companies");
+    static const std::string insertWorkRow = InsertRow("work_rows", kListingColumns);
+    static const std::string insertCompany = InsertRow("companies", kCompanyColumns);
     if (code == SQLITE_OK) {
-        code = insertRows(kInsertWorkRow, "INSERT INTO work_rows VALUES (?1, ?2, ?3)",
-                          change.firstWorkRow, change.workRows, kJournalWorkColumns);
+        code = insertRows(kInsertWorkRow, insertWorkRow.c_str(), change.firstWorkRow,
+                          change.workRows, kJournalWorkColumns);
     }
     if (code == SQLITE_OK) {
-        code = insertRows(kInsertCompany,
-                          "INSERT INTO companies VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                          change.firstCompany, change.companies, kJournalCompanyColumns);
+        code = insertRows(kInsertCompany, insertCompany.c_str(), change.firstCompany,
+                          change.companies, kJournalCompanyColumns);
     }
     if (code == SQLITE_OK) code = updateState();
     if (code == SQLITE_OK) code = run(kCommit, "COMMIT");

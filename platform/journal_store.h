@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/company.h"
 #include "core/text.h"
 
 namespace lodexa {
@@ -54,13 +55,13 @@ struct JournalChange {
 };
 
 struct JournalContents {
-    JournalRows workRows;   // title, address
-    JournalRows companies;  // seven cells each
+    JournalRows workRows;   // a listing's cells each
+    JournalRows companies;  // a company's cells each
     JournalState state;
 };
 
-inline constexpr int kJournalWorkColumns = 2;
-inline constexpr int kJournalCompanyColumns = 7;
+inline constexpr int kJournalWorkColumns = static_cast<int>(kListingColumns.size());
+inline constexpr int kJournalCompanyColumns = static_cast<int>(kCompanyColumns.size());
 
 // Why a journal cannot be used, beside the system's own reasons.
 enum class JournalFault {

@@ -5,7 +5,6 @@
 // the user's intent: "清空" empties it, closing the window once every company
 // was exported removes it, closing with companies not exported keeps it.
 
-#include <QObject>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,7 +37,7 @@ public:
     // tells the user in passing, in the status bar, that the journal cannot
     // be written.
     HarvestJournal(Harvest harvest, std::filesystem::path path, UserDialogs& dialogs,
-                   std::function<void(const QString& note)> showNote);
+                   std::function<void(const Text& note)> showNote);
     ~HarvestJournal();
     HarvestJournal(const HarvestJournal&) = delete;
     HarvestJournal& operator=(const HarvestJournal&) = delete;
@@ -76,9 +75,7 @@ private:
     Harvest harvest_;
     std::filesystem::path path_;
     UserDialogs& dialogs_;
-    std::function<void(const QString&)> showNote_;
-    // Failures reported by the writer's thread reach the window through it.
-    QObject context_;
+    std::function<void(const Text&)> showNote_;
     bool owned_ = false;
     int exported_ = 0;
     int clears_ = 0;

@@ -1,4 +1,4 @@
-#include "app/journal_packing.h"
+#include "journal/journal_packing.h"
 
 #include <cstdint>
 #include <cstring>
@@ -17,6 +17,8 @@ public:
     }
     void Bytes(std::string_view text) {
         Number(static_cast<std::int64_t>(text.size()));
+        // An empty keyword has no bytes to copy, and may have no storage.
+        if (text.empty()) return;
         std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
     }
@@ -84,8 +86,8 @@ int UnpackRows(std::string_view& bytes, JournalRows& rows) {
 }  // namespace
 
 void PackChange(const StepChange& change, std::string& bytes) {
-    const std::string_view workCount = change.status.StatusText(0);
-    const std::string_view companyCount = change.status.StatusText(1);
+    const std::string_view workCount = change.status.StatusText(StatusPart::WorkCount);
+    const std::string_view companyCount = change.status.StatusText(StatusPart::CompanyCount);
     const std::size_t size = RowsSize(change.workList, change.firstWorkRow) +
                              RowsSize(change.companyList, change.firstCompany) + 11 * kNumber +
                              Keyword(change).size() + workCount.size() + companyCount.size();

@@ -10,12 +10,12 @@
 
 namespace lodexa {
 
-enum class WindowCommand { Clear, TextExport, SpreadsheetExport, WorkbookExport };
+enum class WaitingCommand { Clear, TextExport, SpreadsheetExport, WorkbookExport };
 
 class WaitingCommands {
 public:
     // Queues `run` as `command`; false, and nothing queued, when it waits already.
-    bool Add(WindowCommand command, std::function<void()> run) {
+    bool Add(WaitingCommand command, std::function<void()> run) {
         auto same = [command](const auto& waiting) { return waiting.first == command; };
         if (std::any_of(queue_.begin(), queue_.end(), same)) return false;
         queue_.emplace_back(command, std::move(run));
@@ -35,7 +35,7 @@ public:
     void Clear() { queue_.clear(); }
 
 private:
-    std::vector<std::pair<WindowCommand, std::function<void()>>> queue_;
+    std::vector<std::pair<WaitingCommand, std::function<void()>>> queue_;
 };
 
 }  // namespace lodexa

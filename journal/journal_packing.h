@@ -1,6 +1,6 @@
 #pragma once
 // What a step changed, packed into bytes by the window's thread and unpacked
-// by the journal's writer. Packing copies each new text once, into a buffer
+// by the journal's writer on its lane. Packing copies each new text once, into a buffer
 // that is reused, and allocates nothing else: a step pays for its journal no
 // more than a copy of what it appended. The bytes never leave the process.
 

@@ -1,12 +1,10 @@
-#include "app/harvest_journal.h"
+#include "journal/harvest_journal.h"
 
 #include <QDateTime>
-#include <QMetaObject>
 #include <algorithm>
 
-#include "app/journal_packing.h"
-#include "app/journal_writer.h"
-#include "app/qt_text.h"
+#include "journal/journal_packing.h"
+#include "journal/journal_writer.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "platform/log.h"
@@ -23,7 +21,7 @@ int UnexportedOf(const JournalContents& contents) {
 }  // namespace
 
 HarvestJournal::HarvestJournal(Harvest harvest, std::filesystem::path path, UserDialogs& dialogs,
-                               std::function<void(const QString&)> showNote)
+                               std::function<void(const Text&)> showNote)
     : harvest_(harvest),
       path_(std::move(path)),
       dialogs_(dialogs),
@@ -115,8 +113,8 @@ void HarvestJournal::Restore(JournalContents& contents) {
     journaledCompanies_ = static_cast<int>(contents.companies.size());
     harvest_.workList.AppendRows(std::move(contents.workRows));
     harvest_.companyList.AppendRows(std::move(contents.companies));
-    harvest_.status.SetStatusText(0, state.workCountText);
-    harvest_.status.SetStatusText(1, state.companyCountText);
+    harvest_.status.SetStatusText(StatusPart::WorkCount, state.workCountText);
+    harvest_.status.SetStatusText(StatusPart::CompanyCount, state.companyCountText);
     harvest_.search.Resume(
         {state.keyword, state.pageCounter, state.searchEnded, state.lastPageRows},
         harvest_.workList);
@@ -125,10 +123,8 @@ void HarvestJournal::Restore(JournalContents& contents) {
 }
 
 void HarvestJournal::StartWriting(std::unique_ptr<JournalStore> store) {
-    writer_ = std::make_unique<JournalWriter>(std::move(store), [this](std::error_code error) {
-        QMetaObject::invokeMethod(
-            &context_, [this, error] { ShowUnwritable(error); }, Qt::QueuedConnection);
-    });
+    writer_ = std::make_unique<JournalWriter>(
+        std::move(store), [this](std::error_code error) { ShowUnwritable(error); });
 }
 
 void HarvestJournal::StepApplied() {
@@ -192,8 +188,8 @@ void HarvestJournal::Record(bool emptyFirst) {
 void HarvestJournal::ShowUnwritable(std::error_code error) {
     LogNote(LogRoom::Journal, path_.string() + " cannot be written: " + error.message());
     if (showNote_) {
-        showNote_(Q(u"采集记录无法写入（") + QString::fromStdString(ChineseReason(error)) +
-                  Q(u"），本次采集只在窗口中，请及时导出"));
+        showNote_(Gbk(u"采集记录无法写入（") + GbkFromUtf8(ChineseReason(error)) +
+                  Gbk(u"），本次采集只在窗口中，请及时导出"));
     }
 }
 

@@ -1,0 +1,315 @@
+#include "session/harvest_session.h"
+
+#include "export/export_command.h"
+#include "harvest/progress_text.h"
+#include "platform/codepage.h"
+#include "platform/gbk.h"
+
+namespace lodexa {
+namespace {
+
+constexpr std::chrono::seconds kProgressEvery(1);
+constexpr std::chrono::seconds kSavedNoteLasts(15);
+
+template <std::size_t N, typename Record>
+std::vector<Text> Titles(const std::array<RecordColumn<Record>, N>& columns) {
+    std::vector<Text> titles;
+    for (const auto& column : columns)
+        titles.push_back(Gbk(column.title));
+    return titles;
+}
+
+}  // namespace
+
+HarvestSession::HarvestSession(SessionClock& clock, UserDialogs& dialogs, SessionSetup setup)
+    : clock_(clock),
+      dialogs_(dialogs),
+      setup_(std::move(setup)),
+      workList_(Titles(kListingColumns)),
+      companyList_(Titles(kCompanyColumns)),
+      saveDialog_(dialogs),
+      keyword_(Gbk(u"医疗器械")),
+      searchHarvester_(setup_.retryPlan),
+      detailHarvester_(setup_.retryPlan),
+      journal_({workList_, companyList_, status_, searchHarvester_, detailHarvester_},
+               setup_.journalPath, dialogs,
+               [this](const Text& note) { ShowNote(note, {}); }),
+      searchWalker_(
+          clock, [this] { OnSearchTick(); }, [this] { RunWaitingCommands(); }),
+      detailWalker_(
+          clock, [this] { OnDetailTick(); }, [this] { RunWaitingCommands(); }) {}
+
+HarvestSession::~HarvestSession() = default;
+
+ReportList& HarvestSession::List(ListId list) {
+    return list == ListId::WorkList ? workList_ : companyList_;
+}
+
+void HarvestSession::OpenJournal() {
+    if (const std::optional<Text> keyword = journal_.Open()) {
+        keyword_ = *keyword;
+        Q_EMIT KeywordChanged();
+        ShowProgress();
+    }
+}
+
+void HarvestSession::SetKeyword(const Text& keyword) {
+    if (keyword == keyword_) return;
+    keyword_ = keyword;
+    // The search walk rested at the end of the last keyword's results.
+    searchWalker_.Resume();
+}
+
+void HarvestSession::Search() {
+    searchWalker_.SetPeriod(1);
+    detailWalker_.SetPeriod(5);
+    searchWalker_.Resume();
+    detailWalker_.Resume();
+    completed_ = false;
+    SetRunning(true);
+    pace_.Forget();
+    pace_.Sample(clock_.Now(), detailHarvester_.VisitedRows());
+    ShowProgress();
+}
+
+void HarvestSession::Stop() {
+    StopWalks();
+    ShowProgress();
+}
+
+// A pause ends with the walks: the next search tries at once.
+void HarvestSession::StopWalks() {
+    searchWalker_.SetPeriod(0);
+    detailWalker_.SetPeriod(0);
+    searchWalker_.EndPause();
+    detailWalker_.EndPause();
+    searchWait_.reset();
+    detailWait_.reset();
+    SetRunning(false);
+}
+
+void HarvestSession::SetRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    if (running) {
+        progressAlarm_ = clock_.SetAlarm(clock_.Now() + kProgressEvery, [this] { TickProgress(); });
+    } else {
+        progressAlarm_.reset();
+    }
+    Q_EMIT RunningChanged(running);
+}
+
+void HarvestSession::TickProgress() {
+    pace_.Sample(clock_.Now(), detailHarvester_.VisitedRows());
+    ShowProgress();
+    progressAlarm_ = clock_.SetAlarm(clock_.Now() + kProgressEvery, [this] { TickProgress(); });
+}
+
+void HarvestSession::Clear() {
+    BetweenSteps(WaitingCommand::Clear, [this] { ClearLists(); });
+}
+
+void HarvestSession::ClearLists() {
+    workList_.DeleteAllRows();
+    companyList_.DeleteAllRows();
+    searchHarvester_.Forget();
+    detailHarvester_.Forget();
+    journal_.Cleared();
+    searchWalker_.Resume();
+    searchWalker_.EndPause();
+    detailWalker_.EndPause();
+    searchWait_.reset();
+    detailWait_.reset();
+    completed_ = false;
+    ShowProgress();
+}
+
+void HarvestSession::TextExport() {
+    BetweenSteps(WaitingCommand::TextExport, [this] { Export(ExportFormat::PlainText); });
+}
+
+void HarvestSession::SpreadsheetExport() {
+    BetweenSteps(WaitingCommand::SpreadsheetExport, [this] { Export(ExportFormat::Xls); });
+}
+
+void HarvestSession::WorkbookExport() {
+    BetweenSteps(WaitingCommand::WorkbookExport, [this] { Export(ExportFormat::Xlsx); });
+}
+
+// The file is written on the export lane while the harvest goes on; the
+// companies it saved are the list's first ones unless the list was emptied
+// meanwhile.
+void HarvestSession::Export(ExportFormat format) {
+    std::optional<ExportCommand> begun =
+        ExportCommand::Begin(format, companyList_, exportLane_.Busy(), saveDialog_, dialogs_);
+    if (!begun) return;
+    auto command = std::make_shared<const ExportCommand>(std::move(*begun));
+    const int clears = journal_.Clears();
+    exportLane_.RunThenApply([command] { return command->Write(); },
+                             [this, command, clears](std::error_code error) {
+                                 const std::optional<SavedExport> saved =
+                                     command->Finish(error, dialogs_);
+                                 if (!saved) return;
+                                 journal_.Exported(clears, saved->companies);
+                                 ShowSaved(*saved);
+                             });
+}
+
+void HarvestSession::ShowSaved(const SavedExport& saved) {
+    ShowNote(Gbk(u"已导出 ") + DecimalText(saved.companies) + Gbk(u" 条公司到 ") +
+                 GbkFromUtf8(saved.path),
+             kSavedNoteLasts);
+}
+
+void HarvestSession::ShowNote(const Text& note, std::chrono::milliseconds lasting) {
+    note_ = note;
+    noteAlarm_.reset();
+    if (lasting.count() > 0)
+        noteAlarm_ = clock_.SetAlarm(clock_.Now() + lasting, [this] { ClearNote(); });
+    Q_EMIT NoteChanged();
+}
+
+void HarvestSession::ClearNote() {
+    note_.clear();
+    Q_EMIT NoteChanged();
+}
+
+void HarvestSession::VisitNextCompany() {
+    detailWalker_.Tick();
+}
+
+bool HarvestSession::AskToClose() {
+    const int unexported = journal_.UnexportedCompanies();
+    const Text warning =
+        unexported == 0 ? Text()
+                        : Gbk(u"还有 ") + DecimalText(unexported) + Gbk(u" 家公司尚未导出。\r\n");
+    askingToClose_ = true;
+    const bool yes = dialogs_.ShowMessage({warning + Gbk(u"是否关闭窗口？"), Gbk(u"询问"),
+                                           MessageIcon::Question, MessageButtons::YesNo}) ==
+                     MessageAnswer::Yes;
+    askingToClose_ = false;
+    if (!yes) RunWaitingCommands();
+    return yes;
+}
+
+void HarvestSession::Close() {
+    // Commands still waiting are dropped with the window.
+    waitingCommands_.Clear();
+    SetCommandsWait(false);
+    searchWalker_.End();
+    detailWalker_.End();
+    SetRunning(false);
+    exportLane_.Finish();
+    journal_.Close();
+    closed_ = true;
+}
+
+void HarvestSession::BetweenSteps(WaitingCommand command, std::function<void()> run) {
+    if (closed_ || !waitingCommands_.Add(command, std::move(run))) return;
+    RunWaitingCommands();
+    if (!waitingCommands_.Empty()) SetCommandsWait(true);
+}
+
+// Nothing runs while the close question is open: a step that applies
+// meanwhile leaves the commands for the answer.
+void HarvestSession::RunWaitingCommands() {
+    if (askingToClose_ || waitingCommands_.Empty()) return;
+    if (searchWalker_.Busy() || detailWalker_.Busy()) return;
+    SetCommandsWait(false);
+    for (auto& run : waitingCommands_.TakeAll())
+        run();
+}
+
+void HarvestSession::SetCommandsWait(bool wait) {
+    if (wait == commandsWait_) return;
+    commandsWait_ = wait;
+    if (wait) {
+        ShowNote(Gbk(u"正在等待当前下载完成，完成后执行所选命令…"), {});
+    } else {
+        ClearNote();
+    }
+    Q_EMIT CommandsWaitChanged(wait);
+}
+
+void HarvestSession::OnSearchTick() {
+    if (!waitingCommands_.Empty()) return;
+    const std::optional<Text> url = searchHarvester_.BeginStep(keyword_, setup_.directoryHost);
+    if (!url) {
+        // The results have ended: the search walk rests until the keyword changes.
+        searchWalker_.Rest();
+        return CompleteWhenDone();
+    }
+    searchWalker_.Run([this, fetch = setup_.fetchPage, url = *url] {
+        auto page = std::make_shared<const ResultPage>(ReadResultPage(fetch, url));
+        return [this, page] { ApplySearchStep(*page); };
+    });
+}
+
+void HarvestSession::OnDetailTick() {
+    if (!waitingCommands_.Empty()) return;
+    const std::optional<Text> url = detailHarvester_.BeginStep(workList_);
+    if (!url) {
+        // Every listing is visited: the company walk rests until more arrive.
+        detailWalker_.Rest();
+        return CompleteWhenDone();
+    }
+    detailWalker_.Run([this, fetch = setup_.fetchPage, url = *url] {
+        auto page = std::make_shared<const CompanyPage>(ReadCompanyPage(fetch, url));
+        return [this, page] { ApplyDetailStep(*page); };
+    });
+}
+
+void HarvestSession::ApplySearchStep(const ResultPage& page) {
+    AfterStep(searchWalker_, searchWait_,
+              searchHarvester_.FinishStep(page, workList_, status_));
+    detailWalker_.Resume();
+}
+
+void HarvestSession::ApplyDetailStep(const CompanyPage& page) {
+    AfterStep(detailWalker_, detailWait_,
+              detailHarvester_.FinishStep(page, workList_, companyList_, status_));
+}
+
+void HarvestSession::AfterStep(StepWalker& walker, std::optional<RetryDecision>& wait,
+                               const RetryDecision& decision) {
+    const bool waited = wait.has_value();
+    wait.reset();
+    if (decision.action != RetryDecision::Action::Retry) journal_.StepApplied();
+    if (decision.action == RetryDecision::Action::Retry) {
+        wait = decision;
+        walker.Pause(decision.pause);
+    }
+    // While the harvest runs the progress is brought up to date once a second;
+    // a step that applies after a stop does it itself.
+    if (waited || decision.action != RetryDecision::Action::Go || !running_) ShowProgress();
+}
+
+void HarvestSession::CompleteWhenDone() {
+    if (!running_ || searchWalker_.Busy() || detailWalker_.Busy()) return;
+    if (!searchHarvester_.EndedFor(keyword_) || !detailHarvester_.VisitedAll(workList_)) return;
+    StopWalks();
+    completed_ = true;
+    ShowProgress();
+}
+
+void HarvestSession::ShowProgress() {
+    HarvestProgress progress;
+    progress.completed = completed_;
+    progress.searchEnded = searchHarvester_.EndedFor(keyword_);
+    progress.visited = detailHarvester_.VisitedRows();
+    progress.total = workList_.RowCount();
+    if (running_) progress.perMinute = pace_.PerMinute();
+    progress.failedPages = searchHarvester_.FailedPages();
+    progress.failedCompanies = detailHarvester_.FailedCompanies();
+    for (auto [wait, walker] :
+         {std::pair{&searchWait_, &searchWalker_}, std::pair{&detailWait_, &detailWalker_}}) {
+        const auto left = walker->PauseLeft();
+        if (!*wait || !left || progress.waiting) continue;
+        progress.waiting = RetryWait{**wait, static_cast<int>((left->count() + 999) / 1000)};
+    }
+    const Text text = ProgressText(progress);
+    if (text != status_.StatusText(StatusPart::Progress))
+        status_.SetStatusText(StatusPart::Progress, text);
+}
+
+}  // namespace lodexa

@@ -1,0 +1,163 @@
+#pragma once
+// One harvest behind the window: the work list and the company list, the
+// status texts, both walks with their periods, retries and pace, the commands
+// that wait for the steps under way, the exports and the journal that keeps
+// it all. It takes its clock, its page fetch and its dialogs from outside and
+// tells what changed through its signals; the window shows it and forwards
+// the user's commands, and the session decides what a harvest does.
+
+#include <QObject>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/harvest_lists.h"
+#include "core/report_list.h"
+#include "core/save_dialog.h"
+#include "core/status_texts.h"
+#include "core/user_dialogs.h"
+#include "export/export_dialog.h"
+#include "export/saved_export.h"
+#include "harvest/detail_harvester.h"
+#include "harvest/harvest_pace.h"
+#include "harvest/page_fetch.h"
+#include "harvest/retry_plan.h"
+#include "harvest/search_harvester.h"
+#include "journal/harvest_journal.h"
+#include "lodexa/build_settings.h"
+#include "platform/work_lane.h"
+#include "session/session_clock.h"
+#include "session/step_walker.h"
+#include "session/waiting_commands.h"
+
+namespace lodexa {
+
+// What a session takes from outside besides its clock and dialogs; tests
+// replace the parts that touch the network or the disk.
+struct SessionSetup {
+    // Downloads a directory page; runs on a walk's lane.
+    PageFetch fetchPage = [](const Text& url) { return FetchPage(url); };
+    // Host (and port) of the directory site.
+    Text directoryHost = kDirectoryHost;
+    // How the walks try a page again that failed.
+    RetryPlan retryPlan;
+    // The harvest journal's file; nothing is kept when empty.
+    std::filesystem::path journalPath;
+};
+
+class HarvestSession : public QObject {
+    Q_OBJECT
+public:
+    HarvestSession(SessionClock& clock, UserDialogs& dialogs, SessionSetup setup);
+    ~HarvestSession() override;
+
+    ReportList& List(ListId list);
+    StatusTexts& Status() { return status_; }
+    SaveDialog& FileDialog() { return saveDialog_; }
+    // What the session tells in passing, shown in place of the status bar's
+    // third part while it lasts; empty when nothing.
+    const Text& Note() const { return note_; }
+    // The keyword the search walk asks for.
+    const Text& Keyword() const { return keyword_; }
+    // The number of the result page asked for last.
+    std::int32_t PageCounter() const { return searchHarvester_.PageCounter(); }
+    // From "搜  索" until "停止搜索" or the harvest's end.
+    bool Running() const { return running_; }
+    // Commands chosen while a step was under way wait for it.
+    bool CommandsWait() const { return !waitingCommands_.Empty(); }
+
+    // At start, once this copy is the only one: offers back the companies an
+    // interrupted harvest left unexported, then keeps this run's harvest.
+    void OpenJournal();
+
+    // The user's commands.
+    void SetKeyword(const Text& keyword);
+    void Search();
+    void Stop();
+    // "清空": empties both lists once the steps under way have applied.
+    void Clear();
+    // The exports of the company list, once the steps under way have applied.
+    void TextExport();
+    void SpreadsheetExport();
+    void WorkbookExport();
+    // One step of the company walk, as a double click on the work list asks.
+    void VisitNextCompany();
+    // The close question; true when the user wants the window closed.
+    bool AskToClose();
+    // The window closes: waiting commands are dropped, the walks end at once,
+    // an export being written is finished and the journal closed.
+    void Close();
+
+    // Brings the progress, pace and retry countdown up to date; the session
+    // does it once a second on its clock while the harvest runs.
+    void ShowProgress();
+
+Q_SIGNALS:
+    void RunningChanged(bool running);
+    // The session set its keyword itself, as a restored harvest does.
+    void KeywordChanged();
+    void NoteChanged();
+    void CommandsWaitChanged(bool wait);
+
+private:
+    // Runs `run` as if the steps ran on the window's thread: at once when no
+    // step is under way, otherwise once the steps under way have applied, with
+    // no new step started meanwhile. A command that waits already is not
+    // queued again.
+    void BetweenSteps(WaitingCommand command, std::function<void()> run);
+    void RunWaitingCommands();
+    void SetCommandsWait(bool wait);
+
+    void OnSearchTick();
+    void OnDetailTick();
+    void ApplySearchStep(const ResultPage& page);
+    void ApplyDetailStep(const CompanyPage& page);
+    // Pauses the walk that must try its page again, in `wait` until it does.
+    void AfterStep(StepWalker& walker, std::optional<RetryDecision>& wait,
+                   const RetryDecision& decision);
+    // Both walks have ended their work: the harvest stops by itself.
+    void CompleteWhenDone();
+    void StopWalks();
+    void SetRunning(bool running);
+    // Samples the pace and shows the progress every second while running.
+    void TickProgress();
+
+    void ClearLists();
+    void Export(ExportFormat format);
+    void ShowSaved(const SavedExport& saved);
+    // Shows `note` for `lasting`, or until replaced when it is zero.
+    void ShowNote(const Text& note, std::chrono::milliseconds lasting);
+    void ClearNote();
+
+    SessionClock& clock_;
+    UserDialogs& dialogs_;
+    SessionSetup setup_;
+    ReportList workList_;
+    ReportList companyList_;
+    StatusTexts status_;
+    SaveDialog saveDialog_;
+    Text keyword_;
+    Text note_;
+    std::unique_ptr<SessionClock::Alarm> noteAlarm_;
+    SearchHarvester searchHarvester_;
+    DetailHarvester detailHarvester_;
+    HarvestJournal journal_;
+    std::optional<RetryDecision> searchWait_;
+    std::optional<RetryDecision> detailWait_;
+    bool running_ = false;
+    bool completed_ = false;
+    HarvestPace pace_;
+    std::unique_ptr<SessionClock::Alarm> progressAlarm_;
+    WaitingCommands waitingCommands_;
+    bool commandsWait_ = false;
+    bool askingToClose_ = false;
+    bool closed_ = false;
+    // Last: they wait for the work under way before anything above goes.
+    WorkLane exportLane_;
+    StepWalker searchWalker_;
+    StepWalker detailWalker_;
+};
+
+}  // namespace lodexa
