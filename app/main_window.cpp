@@ -141,8 +141,7 @@ void MainWindow::BindEvents() {
     connect(linkLabel_, &PressLabel::Pressed, this, [this] { OnLinkPressed(); });
     connect(picture_, &PressLabel::Pressed, this, [this] { OnBannerPressed(); });
 
-    connect(menu_->addAction(Q(u"清空")), &QAction::triggered, this,
-            [this] { OnClearSelected(); });
+    connect(menu_->addAction(Q(u"清空")), &QAction::triggered, this, [this] { OnClearSelected(); });
     // An export always exports the company list, whichever list opened the menu.
     const std::pair<const char16_t*, void (HarvestSession::*)()> exports[] = {
         {u"导出名录到TXT文档", &HarvestSession::TextExport},

@@ -1,7 +1,8 @@
-// Time of the three exports of a long harvest's company list: the copy
-// (building the text, filling the table) and the write, measured apart, with
-// the longest pause a 5 ms timer (the detail harvest's period) saw meanwhile.
-// Each runs five times; the medians are reported.
+// Time of the three exports of a long harvest's company list: the export's copy
+// of the list (taken on the window's thread), the file's writing (on a work
+// lane) and the whole command in a harvest session, with the longest pause a
+// 5 ms timer (the company walk's period) saw meanwhile: how long the window
+// would have stood still. Each runs five times; the medians are reported.
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +12,13 @@
 #include <filesystem>
 #include <string>
 
+#include "export/export_command.h"
 #include "export/spreadsheet_export.h"
 #include "export/text_export.h"
 #include "export/workbook_export.h"
-#include "platform/events.h"
 #include "platform/gbk.h"
+#include "platform/work_lane.h"
+#include "session/harvest_session.h"
 #include "tests/export/company_list.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -70,103 +73,107 @@ private:
     int ticks_ = 0;
 };
 
-void BM_XlsCopy(benchmark::State& state) {
+// The export's copy of the list, taken on the window's thread.
+void BM_ListCopy(benchmark::State& state) {
     const ReportList& list = Companies();
     for (auto _ : state) {
-        XlsWriter writer;
         TickWatch watch;
-        benchmark::DoNotOptimize(CopyListIntoWriter(list, writer));
+        ListCopy copy = CopyOfList(list, kMaxWorkbookItems);
         watch.Report(state);
         state.PauseTiming();
-        writer.Destroy();
+        ListCopy().rows.swap(copy.rows);
         state.ResumeTiming();
+    }
+}
+
+// Runs `write` on a work lane, as the session writes an export's file, while
+// the window's thread ticks the timer.
+template <typename Write>
+void WriteOnALane(benchmark::State& state, Write write) {
+    WorkLane lane;
+    for (auto _ : state) {
+        TickWatch watch;
+        bool written = false;
+        lane.RunThenApply(write, [&](std::error_code error) {
+            benchmark::DoNotOptimize(error);
+            written = true;
+        });
+        while (!written)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        watch.Report(state);
     }
 }
 
 void BM_XlsWrite(benchmark::State& state) {
     testing::TempFolder folder;
-    XlsWriter writer;
-    CopyListIntoWriter(Companies(), writer);
-    for (auto _ : state) {
-        TickWatch watch;
-        benchmark::DoNotOptimize(writer.Save(folder.File("companies.xls")));
-        watch.Report(state);
-    }
+    const ListCopy copy = CopyOfList(Companies(), kMaxSpreadsheetItems);
+    WriteOnALane(state, [&] {
+        XlsWriter writer;
+        CopyListIntoWriter(copy, writer);
+        return writer.Save(folder.File("companies.xls"));
+    });
     state.counters["bytes"] =
         static_cast<double>(std::filesystem::file_size(folder.File("companies.xls")));
 }
 
-void BM_TextBuild(benchmark::State& state) {
-    const ReportList& list = Companies();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ListAsText(list, list.ColumnCount(), "----"));
-}
-
 void BM_TextWrite(benchmark::State& state) {
     testing::TempFolder folder;
-    const Text text = ListAsText(Companies(), 7, "----");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WriteWholeFile(folder.File("companies.txt"), text));
-    state.counters["bytes"] = static_cast<double>(text.size());
+    const ListCopy copy = CopyOfList(Companies(), kCompanies);
+    WriteOnALane(state, [&] {
+        return WriteWholeFile(folder.File("companies.txt"), ListAsText(copy, 7, "----"));
+    });
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(folder.File("companies.txt")));
 }
 
-void BM_XlsxCopy(benchmark::State& state) {
-    const ReportList& list = Companies();
-    for (auto _ : state) {
-        TickWatch watch;
-        CellTable table = CopyListIntoTable(list, kMaxWorkbookItems);
-        watch.Report(state);
-        state.PauseTiming();
-        CellTable().swap(table);
-        state.ResumeTiming();
-    }
-}
-
-// Written as the command writes it: on a thread of its own while the window runs.
 void BM_XlsxWrite(benchmark::State& state) {
     testing::TempFolder folder;
-    const CellTable table = CopyListIntoTable(Companies(), kMaxWorkbookItems);
-    for (auto _ : state) {
-        TickWatch watch;
-        std::error_code error;
-        RunBesideEvents([&] { error = WriteWorkbook(table, folder.File("companies.xlsx")); });
-        benchmark::DoNotOptimize(error);
-        watch.Report(state);
-    }
+    const ListCopy copy = CopyOfList(Companies(), kMaxWorkbookItems);
+    WriteOnALane(state, [&] { return WriteWorkbook(copy, folder.File("companies.xlsx")); });
     state.counters["bytes"] =
         static_cast<double>(std::filesystem::file_size(folder.File("companies.xlsx")));
 }
 
-// The whole commands, the dialog answered at once.
-template <typename Export>
-void RunCommand(benchmark::State& state, const std::string& name, Export exportList) {
+// The whole command of a harvest session, its dialog answered at once, until
+// it tells what it saved.
+void RunCommand(benchmark::State& state, const std::string& name,
+                void (HarvestSession::*command)()) {
     testing::TempFolder folder;
     testing::ScriptedDialogs dialogs;
-    SaveDialog dialog(dialogs);
+    SteadyClock clock;
+    HarvestSession session(clock, dialogs, {});
+    ReportList& list = session.List(ListId::CompanyList);
+    for (int row = 0; row < Companies().RowCount(); ++row) {
+        std::vector<Text> cells;
+        for (int column = 0; column < Companies().ColumnCount(); ++column)
+            cells.push_back(Companies().GetCellText(row, column));
+        list.AppendRows({std::move(cells)});
+    }
+    int saved = 0;
+    QObject::connect(&session, &HarvestSession::NoteChanged, &session, [&] {
+        if (session.Note().starts_with(Gbk(u"已导出"))) ++saved;
+    });
     for (auto _ : state) {
         dialogs.SetNextFileName(folder.File(name));
         TickWatch watch;
-        exportList(dialog, dialogs);
+        const int before = saved;
+        (session.*command)();
+        while (saved == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         watch.Report(state);
     }
 }
 
 void BM_XlsCommand(benchmark::State& state) {
-    RunCommand(state, "companies.xls", [](SaveDialog& dialog, UserDialogs& dialogs) {
-        SaveListAsXls(Companies(), dialog, dialogs);
-    });
+    RunCommand(state, "companies.xls", &HarvestSession::SpreadsheetExport);
 }
 
 void BM_XlsxCommand(benchmark::State& state) {
-    RunCommand(state, "companies.xlsx", [](SaveDialog& dialog, UserDialogs& dialogs) {
-        SaveListAsXlsx(Companies(), dialog, dialogs);
-    });
+    RunCommand(state, "companies.xlsx", &HarvestSession::WorkbookExport);
 }
 
 void BM_TextCommand(benchmark::State& state) {
-    RunCommand(state, "companies.txt", [](SaveDialog& dialog, UserDialogs& dialogs) {
-        SaveListAsText(Companies(), dialog, dialogs, std::nullopt, "");
-    });
+    RunCommand(state, "companies.txt", &HarvestSession::TextExport);
 }
 
 void Medians(benchmark::internal::Benchmark* bench) {
@@ -177,11 +184,9 @@ void Medians(benchmark::internal::Benchmark* bench) {
         ->UseRealTime();
 }
 
-BENCHMARK(BM_XlsCopy)->Apply(Medians);
+BENCHMARK(BM_ListCopy)->Apply(Medians);
 BENCHMARK(BM_XlsWrite)->Apply(Medians);
-BENCHMARK(BM_XlsxCopy)->Apply(Medians);
 BENCHMARK(BM_XlsxWrite)->Apply(Medians);
-BENCHMARK(BM_TextBuild)->Apply(Medians);
 BENCHMARK(BM_TextWrite)->Apply(Medians);
 BENCHMARK(BM_XlsCommand)->Apply(Medians);
 BENCHMARK(BM_XlsxCommand)->Apply(Medians);

@@ -1,6 +1,6 @@
 // Harvest speed against the demo directory, run as a process of its own with
-// an added latency per request: the window's two walks, shown and hidden, in a
-// real event loop, side by side with the limit, a serial loop of requests over
+// an added latency per request: a session's two walks with its window shown
+// and hidden, in a real event loop, side by side with the limit, a serial loop of requests over
 // the same company pages on one kept connection. Run from a Release or
 // RelWithDebInfo build:
 //
@@ -63,12 +63,14 @@ struct Run {
 // Presses "搜  索" and lets the window's event loop run until the harvest has
 // completed or `limitSeconds` have passed.
 Run HarvestInWindow(const Text& host, bool shown, double limitSeconds) {
-    AllowDownloads();
     SilentDialogs dialogs;
+    SteadyClock sessionClock;
+    SessionSetup setup;
+    setup.directoryHost = host;
+    HarvestSession session(sessionClock, dialogs, setup);
     StartupEnvironment environment;
     environment.guardPort = 0;
-    environment.directoryHost = host;
-    MainWindow window(dialogs, environment);
+    MainWindow window(session, dialogs, environment);
     window.OnCreated();
     if (!shown) window.hide();
     auto* search = window.findChild<QPushButton*>(QStringLiteral("按钮2"));
@@ -79,8 +81,8 @@ Run HarvestInWindow(const Text& host, bool shown, double limitSeconds) {
     std::int32_t pagesSeen = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (window.PageCounter() != pagesSeen) {
-            pagesSeen = window.PageCounter();
+        if (session.PageCounter() != pagesSeen) {
+            pagesSeen = session.PageCounter();
             run.searchSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         }
         if (!search->isHidden() ||
@@ -100,10 +102,10 @@ Run HarvestInWindow(const Text& host, bool shown, double limitSeconds) {
 
     run.windowCpu = after.thread - before.thread;
     run.processCpu = after.process - before.process;
-    run.resultPages = window.PageCounter();
-    const ReportList& work = window.WorkList();
+    run.resultPages = session.PageCounter();
+    const ReportList& work = session.List(ListId::WorkList);
     run.companyPages = work.SelectedRow() + 1;
-    run.companies = window.CompanyList().RowCount();
+    run.companies = session.List(ListId::CompanyList).RowCount();
     for (int row = 0; row < run.companyPages; ++row)
         run.companyAddresses.push_back(work.GetCellText(row, 1));
     return run;

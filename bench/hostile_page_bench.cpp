@@ -38,12 +38,14 @@ struct Round {
 };
 
 Round HarvestTheHostilePage(const Text& host) {
-    AllowDownloads();
     SilentDialogs dialogs;
+    SteadyClock sessionClock;
+    SessionSetup setup;
+    setup.directoryHost = host;
+    HarvestSession session(sessionClock, dialogs, setup);
     StartupEnvironment environment;
     environment.guardPort = 0;
-    environment.directoryHost = host;
-    MainWindow window(dialogs, environment);
+    MainWindow window(session, dialogs, environment);
     window.OnCreated();
     auto* search = window.findChild<QPushButton*>(QStringLiteral("按钮2"));
 
@@ -64,8 +66,9 @@ Round HarvestTheHostilePage(const Text& host) {
     search->click();
     loop.exec();
     round.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    round.kept = window.CompanyList().RowCount() == 1 &&
-                 window.CompanyList().GetCellText(0, 0) == Gbk(u"杭州瑞康医疗器械有限公司");
+    const ReportList& companies = session.List(ListId::CompanyList);
+    round.kept = companies.RowCount() == 1 &&
+                 companies.GetCellText(0, 0) == Gbk(u"杭州瑞康医疗器械有限公司");
     return round;
 }
 

@@ -35,10 +35,10 @@
 #include <string>
 #include <vector>
 
-#include "app/harvest_journal.h"
 #include "app/main_window.h"
 #include "app/report_list_view.h"
 #include "bench/silent_dialogs.h"
+#include "journal/harvest_journal.h"
 #include "platform/gbk.h"
 #include "platform/journal_store.h"
 #include "tests/support/temp_folder.h"
@@ -146,12 +146,14 @@ void WriteJournal(const std::filesystem::path& path, const JournalChange& harves
 // One company step after the other, as fast as they apply: each started as a
 // double click on the work list starts one. A function of its own, so that
 // callgrind can count the window thread's instructions in it alone (see main).
-[[gnu::noinline]] void StepsOneAfterAnother(MainWindow& window, int steps) {
+[[gnu::noinline]] void StepsOneAfterAnother(MainWindow& window, HarvestSession& session,
+                                            int steps) {
     auto* workList = window.findChild<ReportListView*>(QStringLiteral("超级列表框1"));
+    const ReportList& companyList = session.List(ListId::CompanyList);
     for (int step = 0; step < steps; ++step) {
-        const int listed = window.CompanyList().RowCount();
+        const int listed = companyList.RowCount();
         Q_EMIT workList->DoubleClicked();
-        while (window.CompanyList().RowCount() == listed)
+        while (companyList.RowCount() == listed)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -166,16 +168,21 @@ struct Run {
 Run CompanySteps(int companies, int steps, bool journal, bool onTimers, bool shown = true) {
     testing::TempFolder folder;
     SilentDialogs dialogs;
-    StartupEnvironment environment;
-    environment.guardPort = 0;
-    environment.directoryHost = kHost;
-    environment.fetchPage = ServeFromMemory;
+    SessionSetup setup;
+    setup.directoryHost = kHost;
+    setup.fetchPage = ServeFromMemory;
     JournalChange harvest = HarvestOf(companies, steps);
     if (journal) {
-        environment.journalPath = folder.Path() / "journal.sqlite";
-        WriteJournal(environment.journalPath, harvest);
+        setup.journalPath = folder.Path() / "journal.sqlite";
+        WriteJournal(setup.journalPath, harvest);
     }
-    MainWindow window(dialogs, environment);
+    SteadyClock clock;
+    HarvestSession session(clock, dialogs, setup);
+    ReportList& workList = session.List(ListId::WorkList);
+    ReportList& companyList = session.List(ListId::CompanyList);
+    StartupEnvironment environment;
+    environment.guardPort = 0;
+    MainWindow window(session, dialogs, environment);
     Run run;
     const auto start = std::chrono::steady_clock::now();
     window.OnCreated();
@@ -183,17 +190,17 @@ Run CompanySteps(int companies, int steps, bool journal, bool onTimers, bool sho
     run.restoreSeconds = Since(start);
     if (!shown) window.hide();
     if (!journal) {
-        window.WorkList().AppendRows(std::move(harvest.workRows));
-        window.CompanyList().AppendRows(std::move(harvest.companies));
-        window.WorkList().SelectRow(companies);
+        workList.AppendRows(std::move(harvest.workRows));
+        companyList.AppendRows(std::move(harvest.companies));
+        workList.SelectRow(companies);
     }
     // The window has painted and its timers have run before the steps.
     const auto settle = std::chrono::steady_clock::now();
     while (Since(settle) < 0.5)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (window.CompanyList().RowCount() != companies) {
-        std::fprintf(stderr, "journal_bench: %d companies restored of %d\n",
-                     window.CompanyList().RowCount(), companies);
+    if (companyList.RowCount() != companies) {
+        std::fprintf(stderr, "journal_bench: %d companies restored of %d\n", companyList.RowCount(),
+                     companies);
         std::exit(EXIT_FAILURE);
     }
 
@@ -206,11 +213,11 @@ Run CompanySteps(int companies, int steps, bool journal, bool onTimers, bool sho
         while (!search->isVisible())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     } else {
-        StepsOneAfterAnother(window, steps);
+        StepsOneAfterAnother(window, session, steps);
     }
-    if (window.CompanyList().RowCount() != companies + steps) {
+    if (companyList.RowCount() != companies + steps) {
         std::fprintf(stderr, "journal_bench: %d companies after the steps, not %d\n",
-                     window.CompanyList().RowCount(), companies + steps);
+                     companyList.RowCount(), companies + steps);
         std::exit(EXIT_FAILURE);
     }
     run.stepMicroseconds = (ThreadSeconds() - before) * 1e6 / steps;
@@ -235,7 +242,8 @@ double HookAlone(int companies, int steps) {
     for (int step = 0; step < steps; ++step) {
         list.AppendRows({CompanyRow(companies + step)});
         work.SelectRow(companies + step + 1);
-        status.SetStatusText(1, Gbk(u"名录搜索结果：") + DecimalText(list.RowCount()) + Gbk(u"条"));
+        status.SetStatusText(StatusPart::CompanyCount,
+                             Gbk(u"名录搜索结果：") + DecimalText(list.RowCount()) + Gbk(u"条"));
         // The wall clock reads in nanoseconds without a system call.
         const auto before = std::chrono::steady_clock::now();
         journal.StepApplied();

@@ -38,7 +38,7 @@ struct Company {
 // list is made), its width in the window and its name in the journal.
 template <typename Record>
 struct RecordColumn {
-    Text Record::* field;
+    Text Record::*field;
     std::u16string_view title;
     int width;
     std::string_view journalName;

@@ -169,8 +169,15 @@ bool DemoSite::AnswerDuringOutage(const httplib::Request& request, httplib::Resp
         if (!outageEnds_ && request.path == "/search/index.php" &&
             ++resultPagesServed_ > options_.outageAfterPages) {
             outageEnds_ = now + options_.outageLength;
+            outageAnswersLeft_ = options_.outageAnswers;
         }
-        if (!outageEnds_ || now >= *outageEnds_) return false;
+        if (!outageEnds_) return false;
+        if (options_.outageAnswers > 0) {
+            if (outageAnswersLeft_ == 0) return false;
+            --outageAnswersLeft_;
+        } else if (now >= *outageEnds_) {
+            return false;
+        }
     }
     response.status = 503;
     response.set_content(RenderServiceUnavailablePage(), kHtml);

@@ -33,9 +33,11 @@ struct SiteOptions {
     // request follows at once.
     std::chrono::seconds keepAlive{1};
     // After this many result pages, every request is answered with HTTP 503
-    // for `outageLength`, once; 0 for never.
+    // for `outageLength`, once; 0 for never. With `outageAnswers`, the outage
+    // lasts that many answers instead, whatever the time.
     int outageAfterPages = 0;
     std::chrono::milliseconds outageLength{0};
+    int outageAnswers = 0;
     // Every answer whose number is a multiple of this one breaks off in the
     // middle of its body; 0 for never.
     int dropEvery = 0;
@@ -90,6 +92,7 @@ private:
     std::mutex outageMutex_;
     long long resultPagesServed_ = 0;
     std::optional<std::chrono::steady_clock::time_point> outageEnds_;
+    int outageAnswersLeft_ = 0;
 };
 
 }  // namespace lodexa::demo

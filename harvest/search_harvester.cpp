@@ -74,7 +74,8 @@ RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& wo
     taken_.pageCounter = pageCounter_;
     taken_.ended = ended_;
     if (ended_) LogNote(LogRoom::Harvest, "the results end at " + url_);
-    status.SetStatusText(StatusPart::WorkCount, Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
+    status.SetStatusText(StatusPart::WorkCount,
+                         Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
     return decision;
 }
 

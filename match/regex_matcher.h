@@ -2,7 +2,10 @@
 // Runs one regular expression over one GBK subject and hands out matches and
 // their groups by number, counted from 1. Texts cross to the engine as
 // UTF-16, so the engine sees characters, not bytes. Failures give the empty
-// result (false, 0, an empty text), never an exception.
+// result (false, 0, an empty text), never an exception. The harvesters use
+// Create with its defaults, MatchCount and SubMatchText; the quote escape,
+// GetPattern and Replace complete the matcher for its other callers and its
+// tests, and the program itself does not call them.
 
 #include <memory>
 #include <optional>

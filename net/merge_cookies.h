@@ -1,5 +1,7 @@
 #pragma once
 // Folds the cookies a response set into the cookies a caller keeps for itself.
+// Only a fetch given its own cookies does this: the program itself never
+// gives one, and uses the shared cookie store instead.
 
 #include "core/text.h"
 

@@ -1,5 +1,8 @@
 #pragma once
-// The routine both harvesters download the directory site's pages with.
+// The routine both harvesters download the directory site's pages with. The
+// program itself calls FetchPage with the address alone; the ten optional
+// parameters, their capitalised names and PageFetcher's plain body serve the
+// routine's other callers and its tests, not the program.
 
 #include <chrono>
 #include <optional>
@@ -71,7 +74,8 @@ struct PageDownload {
 PageDownload FetchPage(std::string_view Url, const PageFetcherParams& params = {});
 
 // Downloads `Url` and returns the body as the server sent it; empty on every
-// failure. Safe to call from several threads at once.
+// failure. Safe to call from several threads at once. The program itself
+// calls FetchPage, which also tells why a download failed.
 ByteText PageFetcher(std::string_view Url, const PageFetcherParams& params = {});
 
 }  // namespace lodexa

@@ -38,11 +38,11 @@ InstanceListener::InstanceListener() : server_(std::make_unique<QTcpServer>()) {
     server_->setObjectName(QStringLiteral("服务器1"));
     QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(),
                      [server = server_.get()] {
-        while (QTcpSocket* peer = server->nextPendingConnection()) {
-            peer->abort();
-            peer->deleteLater();
-        }
-    });
+                         while (QTcpSocket* peer = server->nextPendingConnection()) {
+                             peer->abort();
+                             peer->deleteLater();
+                         }
+                     });
 }
 
 InstanceListener::~InstanceListener() = default;

@@ -32,8 +32,7 @@ HarvestSession::HarvestSession(SessionClock& clock, UserDialogs& dialogs, Sessio
       searchHarvester_(setup_.retryPlan),
       detailHarvester_(setup_.retryPlan),
       journal_({workList_, companyList_, status_, searchHarvester_, detailHarvester_},
-               setup_.journalPath, dialogs,
-               [this](const Text& note) { ShowNote(note, {}); }),
+               setup_.journalPath, dialogs, [this](const Text& note) { ShowNote(note, {}); }),
       searchWalker_(
           clock, [this] { OnSearchTick(); }, [this] { RunWaitingCommands(); }),
       detailWalker_(
@@ -145,14 +144,14 @@ void HarvestSession::Export(ExportFormat format) {
     if (!begun) return;
     auto command = std::make_shared<const ExportCommand>(std::move(*begun));
     const int clears = journal_.Clears();
-    exportLane_.RunThenApply([command] { return command->Write(); },
-                             [this, command, clears](std::error_code error) {
-                                 const std::optional<SavedExport> saved =
-                                     command->Finish(error, dialogs_);
-                                 if (!saved) return;
-                                 journal_.Exported(clears, saved->companies);
-                                 ShowSaved(*saved);
-                             });
+    exportLane_.RunThenApply(
+        [command, open = setup_.openOutputFile] { return command->Write(open); },
+        [this, command, clears](std::error_code error) {
+            const std::optional<SavedExport> saved = command->Finish(error, dialogs_);
+            if (!saved) return;
+            journal_.Exported(clears, saved->companies);
+            ShowSaved(*saved);
+        });
 }
 
 void HarvestSession::ShowSaved(const SavedExport& saved) {
@@ -184,9 +183,9 @@ bool HarvestSession::AskToClose() {
         unexported == 0 ? Text()
                         : Gbk(u"还有 ") + DecimalText(unexported) + Gbk(u" 家公司尚未导出。\r\n");
     askingToClose_ = true;
-    const bool yes = dialogs_.ShowMessage({warning + Gbk(u"是否关闭窗口？"), Gbk(u"询问"),
-                                           MessageIcon::Question, MessageButtons::YesNo}) ==
-                     MessageAnswer::Yes;
+    const bool yes =
+        dialogs_.ShowMessage({warning + Gbk(u"是否关闭窗口？"), Gbk(u"询问"), MessageIcon::Question,
+                              MessageButtons::YesNo}) == MessageAnswer::Yes;
     askingToClose_ = false;
     if (!yes) RunWaitingCommands();
     return yes;
@@ -260,8 +259,7 @@ void HarvestSession::OnDetailTick() {
 }
 
 void HarvestSession::ApplySearchStep(const ResultPage& page) {
-    AfterStep(searchWalker_, searchWait_,
-              searchHarvester_.FinishStep(page, workList_, status_));
+    AfterStep(searchWalker_, searchWait_, searchHarvester_.FinishStep(page, workList_, status_));
     detailWalker_.Resume();
 }
 

@@ -19,6 +19,7 @@
 #include "core/status_texts.h"
 #include "core/user_dialogs.h"
 #include "export/export_dialog.h"
+#include "export/output_file.h"
 #include "export/saved_export.h"
 #include "harvest/detail_harvester.h"
 #include "harvest/harvest_pace.h"
@@ -45,6 +46,8 @@ struct SessionSetup {
     RetryPlan retryPlan;
     // The harvest journal's file; nothing is kept when empty.
     std::filesystem::path journalPath;
+    // Opens the file an export writes; runs on the export lane.
+    OpenOutputFile openOutputFile = OpenReplacingFile;
 };
 
 class HarvestSession : public QObject {

@@ -25,14 +25,14 @@ set(lodexa_windows_skips_platform_tests
     # Windows limits no process's file size, so a full disk cannot be played
     # by the test itself.
     JournalStoreTest.WriteThatFailsOnAFullDiskChangesNothing)
-set(lodexa_windows_skips_journal_window_tests
+set(lodexa_windows_skips_session_journal_tests
     # As above: no full disk to play.
     SlowDirectoryTest.FullDiskIsToldOnceAndTheHarvestGoesOn)
-set(lodexa_windows_skips_harvest_window_tests
-    # Open under Wine: a close during a download that the directory answers
-    # after 2 s takes those 2 s instead of abandoning the download at once
-    # (the abandonment itself passes in page_fetcher_tests and banner_tests).
-    SlowDirectoryTest.ClosingDuringADownloadEndsAtOnce)
+set(lodexa_windows_skips_session_tests
+    # Open under Wine: a close during a download waits for the server instead
+    # of abandoning the download at once (the abandonment itself passes in
+    # page_fetcher_tests and banner_tests).
+    ClosingSessionTest.ClosingDuringADownloadAbandonsIt)
 
 function(lodexa_add_windows_test name)
     set(arguments "")

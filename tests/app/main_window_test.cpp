@@ -15,31 +15,45 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <filesystem>
 #include <memory>
 
+#include <QAbstractItemModelTester>
+
 #include "app/qt_text.h"
+#include "app/report_list_view.h"
 #include "app/status_bar.h"
 #include "platform/gbk.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/free_port.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/window_controls.h"
 
 namespace lodexa {
 namespace {
 
+// The session's downloads find nothing: the window's own behaviour is tested here.
+SessionSetup Offline() {
+    SessionSetup setup;
+    setup.fetchPage = [](const Text&) { return PageDownload(); };
+    return setup;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() : window(dialogs, Environment()) {}
+    MainWindowTest()
+        : session(clock, dialogs, Offline()), window(session, dialogs, Environment()) {}
 
     StartupEnvironment Environment() {
         StartupEnvironment environment;
-        environment.guardPort = testing::FreePort();
+        environment.guardPort = guardPort;
         environment.applySkin = [this] {
             ++skinsApplied;
             return true;
         };
-        environment.showBanner = [this](QLabel* picture) { bannerBox = picture; };
-        environment.fetchPage = [](const Text&) { return PageDownload(); };
+        environment.showBanner = [this](WorkLane&, QLabel* picture) { bannerBox = picture; };
         return environment;
     }
 
@@ -47,20 +61,35 @@ protected:
     T* Control(const char16_t* name) {
         return window.findChild<T*>(Q(name));
     }
-    QTimer* SearchTimer() { return Control<QTimer>(u"时钟2"); }
-    QTimer* DetailTimer() { return Control<QTimer>(u"时钟1"); }
+    ReportList& Work() { return session.List(ListId::WorkList); }
+    ReportList& Companies() { return session.List(ListId::CompanyList); }
     void Fill(ReportList& list, const Text& label) { list.SetCellText(list.AppendRow(), 0, label); }
     // Appended rows reach the views a moment later.
     void ShowAppendedRows() {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 500)
+        QElapsedTimer wall;
+        wall.start();
+        while (wall.elapsed() < 500)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
+    std::uint16_t guardPort = testing::FreePort();
+    testing::ManualClock clock;
     testing::ScriptedDialogs dialogs;
     int skinsApplied = 0;
     QLabel* bannerBox = nullptr;
+    HarvestSession session;
+    MainWindow window;
+};
+
+// A session and the window over it, as start-up makes them, for the tests
+// that start the program more than once.
+struct Program {
+    Program(testing::ScriptedDialogs& dialogs, StartupEnvironment environment,
+            SessionSetup setup = Offline())
+        : session(clock, dialogs, std::move(setup)), window(session, dialogs, environment) {}
+
+    testing::ManualClock clock;
+    HarvestSession session;
     MainWindow window;
 };
 
@@ -98,17 +127,13 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowDataGivesThem) {
         EXPECT_GT(children.indexOf(stacking[i - 1]), children.indexOf(stacking[i]));
     }
     EXPECT_EQ(Control<QLineEdit>(u"编辑框1")->text(), Q(u"医疗器械"));
-    EXPECT_EQ(window.Keyword(), Gbk(u"医疗器械"));
     EXPECT_EQ(Control<QPushButton>(u"按钮2")->text(), Q(u"搜  索"));
     EXPECT_EQ(Control<QPushButton>(u"按钮6")->text(), Q(u"停止搜索"));
     EXPECT_EQ(Control<QLabel>(u"透明标签1")->text(), Q(u"关键词："));
     EXPECT_TRUE(Control<QLabel>(u"透明标签2")->text().startsWith(Q(u"作者博客：http://")));
     EXPECT_TRUE(Control<QLabel>(u"图片框1")->pixmap().isNull());
     EXPECT_EQ(bannerBox, Control<QLabel>(u"图片框1"));
-    EXPECT_FALSE(SearchTimer()->isActive());
-    EXPECT_FALSE(DetailTimer()->isActive());
-    EXPECT_NE(window.findChild<QObject*>(Q(u"服务器1")), nullptr);
-    EXPECT_EQ(window.findChild<QObject*>(Q(u"客户1")), nullptr) << "destroyed after the guard";
+    EXPECT_FALSE(session.Running());
 
     // Tab order: edit box, search button, stop button, company list.
     QWidget* next = Control<QWidget>(u"编辑框1");
@@ -154,8 +179,8 @@ TEST_F(MainWindowTest, ListsHaveTheirColumns) {
         EXPECT_EQ(view->columnWidth(c.column), c.width)
             << QString::fromUtf16(c.title).toStdString();
     }
-    EXPECT_EQ(window.WorkList().ColumnCount(), 2);
-    EXPECT_EQ(window.CompanyList().ColumnCount(), 7);
+    EXPECT_EQ(Work().ColumnCount(), 2);
+    EXPECT_EQ(Companies().ColumnCount(), 7);
     auto* view = Control<QTableView>(u"超级列表框2");
     EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -170,21 +195,21 @@ TEST_F(MainWindowTest, ListViewShowsTheRowsAndSelectionOfItsList) {
     auto* view = Control<QTableView>(u"超级列表框2");
     int insertions = 0;
     QObject::connect(view->model(), &QAbstractItemModel::rowsInserted, view, [&] { ++insertions; });
-    Fill(window.CompanyList(), Gbk(u"甲公司"));
-    Fill(window.CompanyList(), Gbk(u"乙公司"));
-    window.CompanyList().SelectRow(1);
+    Fill(Companies(), Gbk(u"甲公司"));
+    Fill(Companies(), Gbk(u"乙公司"));
+    Companies().SelectRow(1);
     EXPECT_EQ(view->model()->rowCount(), 0) << "not yet";
-    QElapsedTimer clock;
-    clock.start();
-    while (view->model()->rowCount() < 2 && clock.elapsed() < 5000)
+    QElapsedTimer wall;
+    wall.start();
+    while (view->model()->rowCount() < 2 && wall.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(view->model()->rowCount(), 2);
     EXPECT_EQ(insertions, 1);
     EXPECT_EQ(view->model()->index(1, 0).data().toString(), Q(u"乙公司"));
     EXPECT_EQ(view->selectionModel()->selectedRows().value(0).row(), 1);
     view->selectRow(0);
-    EXPECT_EQ(window.CompanyList().SelectedRow(), 0) << "the user's selection reaches the list";
-    window.CompanyList().DeleteAllRows();
+    EXPECT_EQ(Companies().SelectedRow(), 0) << "the user's selection reaches the list";
+    Companies().DeleteAllRows();
     EXPECT_EQ(view->model()->rowCount(), 0);
 }
 
@@ -196,8 +221,9 @@ TEST(MainWindowLifetimeTest, WindowClosesUnshownWhenTheSkinCannotBeApplied) {
     environment.guardPort = testing::FreePort();
     environment.applySkin = [] { return false; };
     bool bannerShown = false;
-    environment.showBanner = [&](QLabel*) { bannerShown = true; };
-    MainWindow window(dialogs, environment);
+    environment.showBanner = [&](WorkLane&, QLabel*) { bannerShown = true; };
+    Program program(dialogs, environment);
+    MainWindow& window = program.window;
     window.OnCreated();
     EXPECT_TRUE(window.IsClosed());
     EXPECT_FALSE(window.isVisible());
@@ -208,18 +234,25 @@ TEST(MainWindowLifetimeTest, WindowClosesUnshownWhenTheSkinCannotBeApplied) {
     EXPECT_FALSE(probe.waitForConnected(1000)) << "no guard listens";
 }
 
-TEST(MainWindowLifetimeTest, VisibleWindowWithClearedListsIsDestroyedCleanly) {
+// The window goes before the session whose lists its views show, and may go
+// while the session's lists change.
+TEST(MainWindowLifetimeTest, WindowGoesBeforeItsSessionWithTheListsChanging) {
     testing::ScriptedDialogs dialogs;
+    testing::ManualClock clock;
+    HarvestSession session(clock, dialogs, Offline());
+    ReportList& companies = session.List(ListId::CompanyList);
     StartupEnvironment environment;
     environment.guardPort = testing::FreePort();
-    auto window = std::make_unique<MainWindow>(dialogs, environment);
+    auto window = std::make_unique<MainWindow>(session, dialogs, environment);
     window->OnCreated();
-    window->CompanyList().SetCellText(window->CompanyList().AppendRow(), 0, "a");
+    companies.SetCellText(companies.AppendRow(), 0, "a");
     QApplication::processEvents();
-    window->CompanyList().DeleteAllRows();
-    window->WorkList().DeleteAllRows();
+    companies.DeleteAllRows();
+    companies.SetCellText(companies.AppendRow(), 0, "b");
     window.reset();
-    SUCCEED() << "the views went before the lists they show";
+    companies.SetCellText(companies.AppendRow(), 0, "c");
+    session.Status().SetStatusText(StatusPart::CompanyCount, "2");
+    EXPECT_EQ(companies.RowCount(), 2) << "the lists no longer tell the views that went";
 }
 
 // A right click opens the lists' menu where the mouse is; the menu key and
@@ -228,15 +261,15 @@ TEST_F(MainWindowTest, MouseAndKeyboardOpenTheListsMenu) {
     window.OnCreated();
     auto* view = Control<QTableView>(u"超级列表框2");
     auto* menu = Control<QMenu>(u"菜单");
-    Fill(window.CompanyList(), "a");
-    Fill(window.CompanyList(), "b");
-    window.CompanyList().SelectRow(1);
+    Fill(Companies(), "a");
+    Fill(Companies(), "b");
+    Companies().SelectRow(1);
     ShowAppendedRows();
 
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(40, 50));
     QApplication::sendEvent(view->viewport(), &click);
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(window.MenuSource(), 2);
+    EXPECT_EQ(window.MenuSource(), ListId::CompanyList);
     EXPECT_EQ(menu->pos(), QPoint(43, 53));
     menu->hide();
 
@@ -261,10 +294,10 @@ TEST_F(MainWindowTest, EnterInTheKeywordBoxPressesTheButtonShown) {
     window.OnCreated();
     auto* box = Control<QLineEdit>(u"编辑框1");
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_TRUE(SearchTimer()->isActive());
+    EXPECT_TRUE(session.Running());
     EXPECT_TRUE(Control<QPushButton>(u"按钮2")->isHidden());
     QTest::keyClick(box, Qt::Key_Enter);
-    EXPECT_FALSE(SearchTimer()->isActive());
+    EXPECT_FALSE(session.Running());
     EXPECT_FALSE(Control<QPushButton>(u"按钮2")->isHidden());
 }
 
@@ -273,8 +306,8 @@ TEST_F(MainWindowTest, CutOffCellsShowTheirWholeTextAsATooltip) {
     window.OnCreated();
     auto* view = Control<QTableView>(u"超级列表框2");
     const QString whole = Q(u"浙江省杭州市余杭区文一西路九百六十九号阿里巴巴西溪园区");
-    window.CompanyList().SetCellText(window.CompanyList().AppendRow(), 0, FromQString(whole));
-    window.CompanyList().SetCellText(0, 1, Gbk(u"王"));
+    Companies().SetCellText(Companies().AppendRow(), 0, FromQString(whole));
+    Companies().SetCellText(0, 1, Gbk(u"王"));
     ShowAppendedRows();
     // The short cell first: a tooltip once shown lingers a moment after it hides.
     for (auto [column, tooltip] : {std::pair{1, QString()}, std::pair{0, whole}}) {
@@ -287,53 +320,55 @@ TEST_F(MainWindowTest, CutOffCellsShowTheirWholeTextAsATooltip) {
     QToolTip::hideText();
 }
 
-TEST_F(MainWindowTest, StatusBarShowsItsTwoTexts) {
-    window.Status().SetStatusText(0, Gbk(u"搜索结果：20条"));
-    window.Status().SetStatusText(1, Gbk(u"名录搜索结果：3条"));
+TEST_F(MainWindowTest, StatusBarShowsTheSessionsTexts) {
+    session.Status().SetStatusText(StatusPart::WorkCount, Gbk(u"搜索结果：20条"));
+    session.Status().SetStatusText(StatusPart::CompanyCount, Gbk(u"名录搜索结果：3条"));
+    session.Status().SetStatusText(StatusPart::Progress, Gbk(u"进度：1/20"));
     auto* bar = Control<StatusBar>(u"状态条1");
-    QElapsedTimer clock;
-    clock.start();
-    while (bar->PartText(1).isEmpty() && clock.elapsed() < 5000)
+    QElapsedTimer wall;
+    wall.start();
+    while (bar->PartText(StatusPart::Progress).isEmpty() && wall.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(bar->PartText(0), Q(u"搜索结果：20条"));
-    EXPECT_EQ(bar->PartText(1), Q(u"名录搜索结果：3条"));
+    EXPECT_EQ(bar->PartText(StatusPart::WorkCount), Q(u"搜索结果：20条"));
+    EXPECT_EQ(bar->PartText(StatusPart::CompanyCount), Q(u"名录搜索结果：3条"));
+    EXPECT_EQ(bar->PartText(StatusPart::Progress), Q(u"进度：1/20"));
 }
 
-TEST_F(MainWindowTest, SearchAndStopSwapButtonsAndSetTimerPeriods) {
+TEST_F(MainWindowTest, SearchAndStopSwapButtonsAndStartAndStopTheHarvest) {
     window.OnCreated();
-    Fill(window.WorkList(), "a");
-    window.Status().SetStatusText(0, "x");
+    Fill(Work(), "a");
+    session.Status().SetStatusText(StatusPart::WorkCount, "x");
     auto* search = Control<QPushButton>(u"按钮2");
 
     search->click();
     EXPECT_FALSE(search->isVisible());
     EXPECT_TRUE(Control<QPushButton>(u"按钮6")->isVisible());
-    EXPECT_TRUE(SearchTimer()->isActive());
-    EXPECT_EQ(SearchTimer()->interval(), 1);
-    EXPECT_EQ(DetailTimer()->interval(), 5);
+    EXPECT_TRUE(session.Running());
 
     Control<QPushButton>(u"按钮6")->click();
     EXPECT_TRUE(search->isVisible());
-    EXPECT_FALSE(SearchTimer()->isActive());
-    EXPECT_FALSE(DetailTimer()->isActive());
-    EXPECT_EQ(window.WorkList().RowCount(), 1);
-    EXPECT_EQ(window.Status().StatusText(0), "x");
+    EXPECT_FALSE(session.Running());
+    EXPECT_EQ(Work().RowCount(), 1);
+    EXPECT_EQ(session.Status().StatusText(StatusPart::WorkCount), "x");
+
+    Control<QLineEdit>(u"编辑框1")->setText(Q(u"机械"));
+    EXPECT_EQ(session.Keyword(), Gbk(u"机械")) << "the box's text is the session's keyword";
 }
 
 TEST_F(MainWindowTest, ClearEmptiesBothListsOnlyFromTheCompanyListMenu) {
-    Fill(window.WorkList(), "a");
-    Fill(window.CompanyList(), "b");
-    window.Status().SetStatusText(1, "n");
+    Fill(Work(), "a");
+    Fill(Companies(), "b");
+    session.Status().SetStatusText(StatusPart::CompanyCount, "n");
 
     testing::RightClick(window, u"超级列表框1");
     testing::Choose(window, u"清空");
-    EXPECT_EQ(window.WorkList().RowCount(), 1);
+    EXPECT_EQ(Work().RowCount(), 1);
 
     testing::RightClick(window, u"超级列表框2");
     testing::Choose(window, u"清空");
-    EXPECT_EQ(window.WorkList().RowCount(), 0);
-    EXPECT_EQ(window.CompanyList().RowCount(), 0);
-    EXPECT_EQ(window.Status().StatusText(1), "n");
+    EXPECT_EQ(Work().RowCount(), 0);
+    EXPECT_EQ(Companies().RowCount(), 0);
+    EXPECT_EQ(session.Status().StatusText(StatusPart::CompanyCount), "n");
 }
 
 TEST_F(MainWindowTest, MenuHasFiveItemsAndExportsSetTheSource) {
@@ -347,7 +382,7 @@ TEST_F(MainWindowTest, MenuHasFiveItemsAndExportsSetTheSource) {
     ASSERT_EQ(dialogs.messages.size(), 1U);
     EXPECT_EQ(dialogs.messages[0].title, Gbk(u"关于作者"));
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(window.MenuSource(), 1);
+    EXPECT_EQ(window.MenuSource(), ListId::WorkList);
 }
 
 TEST_F(MainWindowTest, AnsweringNoKeepsTheWindowAndItsHarvest) {
@@ -361,44 +396,44 @@ TEST_F(MainWindowTest, AnsweringNoKeepsTheWindowAndItsHarvest) {
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(SearchTimer()->isActive());
+    EXPECT_TRUE(session.Running());
 
     dialogs.SetNextAnswer(MessageAnswer::Yes);
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(window.IsClosed());
-    EXPECT_FALSE(SearchTimer()->isActive());
+    EXPECT_FALSE(session.Running());
 }
 
 TEST(SingleInstanceGuardTest, SecondCopyWarnsAndEndsWithoutShowingItsWindow) {
     StartupEnvironment environment;
     environment.guardPort = testing::FreePort();
     int banners = 0;
-    environment.showBanner = [&](QLabel*) { ++banners; };
+    environment.showBanner = [&](WorkLane&, QLabel*) { ++banners; };
     testing::ScriptedDialogs firstDialogs;
-    MainWindow first(firstDialogs, environment);
-    first.OnCreated();
-    ASSERT_TRUE(first.isVisible());
-    EXPECT_FALSE(first.LocalAddresses().size() > 10);
+    Program first(firstDialogs, environment);
+    first.window.OnCreated();
+    ASSERT_TRUE(first.window.isVisible());
+    EXPECT_FALSE(first.window.LocalAddresses().size() > 10);
 
     testing::ScriptedDialogs secondDialogs;
-    MainWindow second(secondDialogs, environment);
+    Program second(secondDialogs, environment);
     bool everShown = false;
-    QObject::connect(&second, &QWidget::windowTitleChanged, &second,
-                     [&] { everShown = everShown || second.isVisible(); });
-    second.OnCreated();
+    QObject::connect(&second.window, &QWidget::windowTitleChanged, &second.window,
+                     [&] { everShown = everShown || second.window.isVisible(); });
+    second.window.OnCreated();
     ASSERT_EQ(secondDialogs.messages.size(), 1U);
     EXPECT_EQ(secondDialogs.messages[0].text, Gbk(u"本程序已运行,请勿重复运行!"));
     EXPECT_EQ(secondDialogs.messages[0].title, Gbk(u"系统警告!"));
     EXPECT_EQ(secondDialogs.messages[0].icon, MessageIcon::Stop);
-    EXPECT_TRUE(second.IsClosed());
-    EXPECT_FALSE(second.isVisible());
+    EXPECT_TRUE(second.window.IsClosed());
+    EXPECT_FALSE(second.window.isVisible());
     EXPECT_FALSE(everShown);
     EXPECT_EQ(banners, 2) << "the banner step runs after either outcome";
 
-    EXPECT_TRUE(first.isVisible());
+    EXPECT_TRUE(first.window.isVisible());
     EXPECT_TRUE(firstDialogs.messages.empty());
     QApplication::processEvents();
-    EXPECT_FALSE(first.IsClosed());
+    EXPECT_FALSE(first.window.IsClosed());
 }
 
 // The listener only needs to accept: it closes every connection at once, so
@@ -407,8 +442,8 @@ TEST(SingleInstanceGuardTest, ListenerClosesWhatItAccepts) {
     StartupEnvironment environment;
     environment.guardPort = testing::FreePort();
     testing::ScriptedDialogs dialogs;
-    MainWindow window(dialogs, environment);
-    window.OnCreated();
+    Program program(dialogs, environment);
+    program.window.OnCreated();
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, environment.guardPort);
     ASSERT_TRUE(peer.waitForConnected(3000));
@@ -424,14 +459,14 @@ TEST(SingleInstanceGuardTest, MachineWithoutAddressesProbesItsLoopback) {
     StartupEnvironment environment;
     environment.guardPort = testing::FreePort();
     testing::ScriptedDialogs firstDialogs;
-    MainWindow first(firstDialogs, environment);
-    first.OnCreated();
+    Program first(firstDialogs, environment);
+    first.window.OnCreated();
 
     environment.localAddresses = [] { return std::vector<std::string>(); };
     testing::ScriptedDialogs secondDialogs;
-    MainWindow second(secondDialogs, environment);
-    second.OnCreated();
-    EXPECT_TRUE(second.IsClosed()) << "127.0.0.1 reaches the first copy's listener";
+    Program second(secondDialogs, environment);
+    second.window.OnCreated();
+    EXPECT_TRUE(second.window.IsClosed()) << "127.0.0.1 reaches the first copy's listener";
     EXPECT_EQ(secondDialogs.messages.size(), 1U);
 }
 
@@ -440,12 +475,54 @@ TEST(SingleInstanceGuardTest, NextCopyStartsOnceTheFirstHasEnded) {
     environment.guardPort = testing::FreePort();
     testing::ScriptedDialogs dialogs;
     {
-        MainWindow first(dialogs, environment);
-        first.OnCreated();
+        Program first(dialogs, environment);
+        first.window.OnCreated();
     }
-    MainWindow next(dialogs, environment);
-    next.OnCreated();
-    EXPECT_TRUE(next.isVisible());
+    Program next(dialogs, environment);
+    next.window.OnCreated();
+    EXPECT_TRUE(next.window.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The model the views show the lists through keeps Qt's rules for models
+// while rows arrive in bursts, are selected, change and go.
+TEST_F(MainWindowTest, ListModelKeepsTheRulesOfAModel) {
+    auto* view = Control<QTableView>(u"超级列表框2");
+    QAbstractItemModelTester tester(view->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (int burst = 0; burst < 3; ++burst) {
+        for (int row = 0; row < 5; ++row)
+            Fill(Companies(), DecimalText(burst * 5 + row));
+        Companies().SelectRow(Companies().RowCount() - 1);
+        ShowAppendedRows();
+    }
+    Companies().AppendRows({{"x", "y"}, {"z"}});
+    Companies().SetCellText(0, 3, "changed");
+    EXPECT_EQ(view->model()->rowCount(), 17);
+    EXPECT_EQ(view->model()->index(0, 3).data().toString(), QStringLiteral("changed"));
+    Companies().DeleteAllRows();
+    EXPECT_EQ(view->model()->rowCount(), 0);
+}
+
+// Each export of the menu reaches the session, which writes the company list
+// beside the window and tells where in the status bar, in place of the
+// harvest's text.
+TEST_F(MainWindowTest, EachExportOfTheMenuWritesTheCompanyListAndTellsWhere) {
+    testing::TempFolder folder;
+    Companies().AppendRows({{Gbk(u"杭州公司"), "", "0571"}});
+    auto* bar = Control<StatusBar>(u"状态条1");
+    for (auto [item, name] :
+         {std::pair{u"导出名录到TXT文档", "list.txt"}, std::pair{u"导出名录到Excel表", "list.xls"},
+          std::pair{u"导出名录到Excel表(xlsx)", "list.xlsx"}}) {
+        dialogs.SetNextFileName(folder.File(name));
+        testing::Choose(window, item);
+        const QString told = Q(u"已导出 1 条公司到 ") + QString::fromStdString(folder.File(name));
+        EXPECT_TRUE(
+            testing::RunUntil([&] { return bar->PartText(StatusPart::Progress) == told; }, 30000))
+            << name;
+        EXPECT_TRUE(std::filesystem::exists(folder.File(name)));
+    }
+    EXPECT_EQ(window.MenuSource(), ListId::CompanyList);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "tests/export/biff_cells.h"
 #include "tests/export/company_list.h"
+#include "tests/export/run_export.h"
 #include "tests/support/failing_file.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -27,9 +27,9 @@ using testing::WriteFile;
 class SpreadsheetExportTest : public ::testing::Test {
 protected:
     void ExportXls(const OpenOutputFile& openFile = OpenReplacingFile) {
-        SaveListAsXls(list, dialog, dialogs, openFile);
+        testing::RunExport(ExportFormat::Xls, list, dialog, dialogs, openFile);
     }
-    void ExportText() { SaveListAsText(list, dialog, dialogs, std::nullopt, ""); }
+    void ExportText() { testing::RunExport(ExportFormat::PlainText, list, dialog, dialogs); }
 
     CellTable Expected(std::initializer_list<std::vector<Text>> items) {
         CellTable table{testing::CompanyTitles()};
@@ -127,68 +127,15 @@ TEST_F(SpreadsheetExportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(TextContains(dialogs.messages[0].text, path));
 }
 
-// Events run from the first copied cell on; what they do to the list shows in
-// the file.
-TEST_F(SpreadsheetExportTest, ItemsAppendedDuringTheCopyAreSaved) {
-    AppendItem(list, {"first"});
-    QTimer::singleShot(0, [this] {
-        for (const char* name : {"second", "third", "fourth"})
-            AppendItem(list, {name});
-    });
-    std::string path = folder.File("list.xls");
-    dialogs.SetNextFileName(path);
-    ExportXls();
-    EXPECT_EQ(list.RowCount(), 4) << "the appending event ran";
-    EXPECT_EQ(BiffCells(ReadFile(path)), Expected({{"first"}, {"second"}, {"third"}, {"fourth"}}));
-}
-
-TEST_F(SpreadsheetExportTest, ListClearedDuringTheCopyLeavesNoEmptyRows) {
-    AppendItem(list, {"first"});
-    AppendItem(list, {"second"});
-    QTimer::singleShot(0, [this] { list.DeleteAllRows(); });
-    std::string path = folder.File("list.xls");
-    dialogs.SetNextFileName(path);
-    ExportXls();
-    EXPECT_EQ(BiffCells(ReadFile(path)), Expected({}));
-}
-
+// One export at a time: while one is written, another is refused with a word
+// to the user, before any question or dialog.
 TEST_F(SpreadsheetExportTest, NoSecondExportStartsWhileOneRuns) {
     AppendItem(list, {"A"});
-    QTimer::singleShot(0, [this] {
-        ExportText();
-        ExportXls();
-    });
-    std::string path = folder.File("list.xls");
-    dialogs.SetNextFileName(path);
-    ExportXls();
-
-    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
-    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_FALSE(
+        testing::RunExport(ExportFormat::Xls, list, dialog, dialogs, OpenReplacingFile, true));
+    EXPECT_TRUE(dialogs.saveRequests.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, Gbk(u"上一次导出尚未完成，请稍候再试。"));
-    EXPECT_EQ(BiffCells(ReadFile(path)), Expected({{"A"}}));
-
-    dialogs.SetNextFileName(folder.File("again.txt"));
-    ExportText();
-    EXPECT_EQ(ReadFile(folder.File("again.txt")), "A------------------------\r\n")
-        << "the finished export let the next one start";
-}
-
-TEST_F(SpreadsheetExportTest, SaveWritesBesideTheTargetWhileTheWindowRuns) {
-    std::string path = folder.File("list.xls");
-    WriteFile(path, "old");
-    XlsWriter writer;
-    writer.SetRowCount(1);
-    writer.SetColumnCount(1);
-    std::string seen;
-    std::size_t entries = 0;
-    QTimer::singleShot(0, [&] {
-        seen = ReadFile(path);
-        entries = folder.EntryCount();
-    });
-    ASSERT_FALSE(writer.Save(path));
-    EXPECT_EQ(seen, "old") << "the old file is whole while the new one is written";
-    EXPECT_EQ(entries, 2u);
-    EXPECT_EQ(ReadFile(path).size(), 26u);
 }
 
 // An .xls file numbers rows in 16 bits: the title row and 65,535 companies.

@@ -12,6 +12,7 @@
 #include "export/workbook_export.h"
 #include "platform/gbk.h"
 #include "tests/export/company_list.h"
+#include "tests/export/run_export.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/system_files.h"
 #include "tests/support/temp_folder.h"
@@ -71,7 +72,7 @@ protected:
 TEST_F(SpreadsheetReadbackTest, XlrdSeesExactlyTheListsTitlesAndCells) {
     std::string path = folder.File("companies.xls");
     dialogs.SetNextFileName(path);
-    SaveListAsXls(list, dialog, dialogs);
+    testing::RunExport(ExportFormat::Xls, list, dialog, dialogs);
     EXPECT_EQ(RunReader(LODEXA_READ_XLS_SCRIPT, path), "rows 4\n" + ExpectedCells("", ""));
 }
 
@@ -81,7 +82,7 @@ TEST_F(SpreadsheetReadbackTest, OpenpyxlSeesTextCellsUnderABoldFrozenTitleRow) {
     testing::AppendItem(list, {Gbk(u"温州公司"), "", "057788886666", "013800000000", "007"});
     std::string path = folder.File("companies.xlsx");
     dialogs.SetNextFileName(path);
-    SaveListAsXlsx(list, dialog, dialogs);
+    testing::RunExport(ExportFormat::Xlsx, list, dialog, dialogs);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(RunReader(LODEXA_READ_XLSX_SCRIPT, path),
               "sheet " + HexLower(Gbk(u"公司名录")) +

@@ -8,6 +8,7 @@
 #include "platform/gbk.h"
 #include "platform/program_folder.h"
 #include "tests/export/company_list.h"
+#include "tests/export/run_export.h"
 #include "tests/support/case_name.h"
 #include "tests/support/chinese_reason.h"
 #include "tests/support/failing_file.h"
@@ -38,7 +39,9 @@ TEST_P(ListAsTextTest, JoinsCellsAndEndsEveryLine) {
     ReportList list(testing::CompanyTitles());
     for (const auto& item : GetParam().items)
         AppendItem(list, item);
-    EXPECT_EQ(ListAsText(list, GetParam().columnCount, GetParam().separator), GetParam().expected);
+    EXPECT_EQ(
+        ListAsText(CopyOfList(list, list.RowCount()), GetParam().columnCount, GetParam().separator),
+        GetParam().expected);
 }
 
 const Text kCompany = Gbk(u"公司");
@@ -69,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TextExportTest : public ::testing::Test {
 protected:
     void Export(const OpenOutputFile& openFile = OpenReplacingFile) {
-        SaveListAsText(list, dialog, dialogs, std::nullopt, "", openFile);
+        testing::RunExport(ExportFormat::PlainText, list, dialog, dialogs, openFile);
     }
 
     TempFolder folder;

@@ -2,20 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QTimer>
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "platform/gbk.h"
 #include "platform/program_folder.h"
 #include "platform/utf8_path.h"
 #include "tests/export/company_list.h"
+#include "tests/export/run_export.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
 
@@ -30,7 +26,7 @@ using testing::WriteFile;
 class WorkbookExportTest : public ::testing::Test {
 protected:
     void Export(const OpenOutputFile& openFile = OpenReplacingFile) {
-        SaveListAsXlsx(list, dialog, dialogs, openFile);
+        testing::RunExport(ExportFormat::Xlsx, list, dialog, dialogs, openFile);
     }
 
     TempFolder folder;
@@ -86,38 +82,17 @@ TEST_F(WorkbookExportTest, CancelLeavesTheFilesAlone) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-// The workbook is written off the window's thread: the window handles its
-// events meanwhile, as the harvest needs.
-TEST_F(WorkbookExportTest, WindowRunsWhileTheWorkbookIsWritten) {
-    AppendItem(list, {"A"});
-    std::atomic<bool> windowRan = false;
-    std::atomic<bool> sawWindowRun = false;
-    auto openWhenTheWindowRan = [&](const std::string& path) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { windowRan = true; }, Qt::QueuedConnection);
-        for (int waited = 0; waited < 10000 && !windowRan; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        sawWindowRun = windowRan.load();
-        return OpenReplacingFile(path);
-    };
-    dialogs.SetNextFileName(folder.File("list.xlsx"));
-    Export(openWhenTheWindowRan);
-    EXPECT_TRUE(sawWindowRun);
-    EXPECT_TRUE(IsZip(ReadFile(folder.File("list.xlsx"))));
-}
-
-TEST_F(WorkbookExportTest, CopyFollowsTheListUpToItsLimit) {
-    AppendItem(list, {"first"});
-    QTimer::singleShot(0, [this] {
-        for (const char* name : {"second", "third", "fourth"})
-            AppendItem(list, {name});
-    });
-    CellTable table = CopyListIntoTable(list, 3);
-    EXPECT_EQ(list.RowCount(), 4) << "the appending event ran";
-    ASSERT_EQ(table.size(), 4u);
-    EXPECT_EQ(table[0], testing::CompanyTitles());
-    EXPECT_EQ(table[3][0], "third");
-    EXPECT_EQ(table[3].size(), 7u);
+// The export's own copy: the titles and the rows a worksheet holds, and a
+// count of those it does not.
+TEST_F(WorkbookExportTest, CopyTakesTheFirstRowsAndCountsTheRest) {
+    for (const char* name : {"first", "second", "third", "fourth"})
+        AppendItem(list, {name});
+    const ListCopy copy = CopyOfList(list, 3);
+    EXPECT_EQ(copy.titles, testing::CompanyTitles());
+    ASSERT_EQ(copy.rows.size(), 3u);
+    EXPECT_EQ(copy.rows[2][0], "third");
+    EXPECT_EQ(copy.rows[2].size(), 7u);
+    EXPECT_EQ(copy.leftOut, 1);
 }
 
 TEST_F(WorkbookExportTest, MissingFolderIsReportedAndNothingWritten) {

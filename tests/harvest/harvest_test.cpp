@@ -7,7 +7,6 @@
 #include "demo/company_page.h"
 #include "demo/rough_edges.h"
 #include "harvest/detail_harvester.h"
-#include "harvest/harvest_patterns.h"
 #include "harvest/search_harvester.h"
 #include "net/page_fetcher.h"
 #include "platform/codepage.h"
@@ -74,10 +73,6 @@ protected:
     StatusTexts status;
 };
 
-TEST_F(HarvestTest, PatternsAreTheSitesMarkup) {
-    EXPECT_EQ(CompanyPagePattern().size(), 576U);
-}
-
 TEST_F(HarvestTest, FirstStepAppendsTheListingsOfPageOne) {
     Search(kMedical);
     EXPECT_EQ(LastRequest(),
@@ -90,9 +85,10 @@ TEST_F(HarvestTest, FirstStepAppendsTheListingsOfPageOne) {
         EXPECT_EQ(workList.GetCellText(row, 0), GbkFromUtf8(company.title));
         EXPECT_EQ(workList.GetCellText(row, 1), demo.CompanyUrl(company.id));
     }
-    EXPECT_EQ(status.StatusText(0), Gbk(u"搜索结果：20条"));
+    EXPECT_EQ(status.StatusText(StatusPart::WorkCount), Gbk(u"搜索结果：20条"));
     Search(kMedical);
-    EXPECT_EQ(status.StatusText(0), Gbk(u"搜索结果：40条")) << "the count of the whole list";
+    EXPECT_EQ(status.StatusText(StatusPart::WorkCount), Gbk(u"搜索结果：40条"))
+        << "the count of the whole list";
 }
 
 TEST_F(HarvestTest, PageNumbersBelongToTheKeyword) {
@@ -138,7 +134,8 @@ TEST_F(HarvestTest, SearchEndsWhereTheResultsEnd) {
     EXPECT_EQ(search.PageCounter(), pages + 1);
     EXPECT_TRUE(LastRequest().ends_with("&p=" + std::to_string(pages + 1)));
     EXPECT_EQ(demo.Site().Requests().size(), static_cast<std::size_t>(pages + 1));
-    EXPECT_EQ(status.StatusText(0), Gbk(u"搜索结果：") + DecimalText(listed) + Gbk(u"条"));
+    EXPECT_EQ(status.StatusText(StatusPart::WorkCount),
+              Gbk(u"搜索结果：") + DecimalText(listed) + Gbk(u"条"));
 }
 
 // A result page listing companies page*10 to page*10+2.
@@ -281,7 +278,7 @@ TEST_F(HarvestTest, DetailStepFillsTheSevenColumnsFromTheCompanyPage) {
     for (int column = 0; column < 7; ++column) {
         EXPECT_EQ(companyList.GetCellText(0, column), GbkFromUtf8(fields[column])) << column;
     }
-    EXPECT_EQ(status.StatusText(1), Gbk(u"名录搜索结果：1条"));
+    EXPECT_EQ(status.StatusText(StatusPart::CompanyCount), Gbk(u"名录搜索结果：1条"));
 }
 
 // The cursor visits each row once: on the last row it waits without
@@ -385,8 +382,8 @@ TEST(HostilePageTest, BoundedMatchingKeepsTheCompanyFoundBeforeTheBound) {
     download.body = page;
     const CompanyPage read = ReadCompanyPage([&](const Text&) { return download; }, "x");
     ASSERT_EQ(read.companies.size(), 1U);
-    EXPECT_EQ(read.companies[0][0], Gbk(u"杭州瑞康医疗器械有限公司"));
-    EXPECT_EQ(read.companies[0][5], "sales@ruikang.test");
+    EXPECT_EQ(read.companies[0].name, Gbk(u"杭州瑞康医疗器械有限公司"));
+    EXPECT_EQ(read.companies[0].mail, "sales@ruikang.test");
 }
 
 // A page may hold company blocks twice: a block is skipped when the row's

@@ -1,7 +1,7 @@
 // Changes packed one after another into the writer's buffer come out whole and
 // in order, whatever the texts hold.
 
-#include "app/journal_packing.h"
+#include "journal/journal_packing.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
     StatusTexts status;
     work.AppendRows({{"\xB9\xAB\xCB\xBE", "http://d.test/1.html"}, {"", "\r"}});
     companies.AppendRows({{"\x80\xFF name", "", "", "", "", "", "\xD5\xE3\xBD\xAD"}});
-    status.SetStatusText(1, "companies 1");
+    status.SetStatusText(StatusPart::CompanyCount, "companies 1");
     SearchHarvester search;
     SearchPosition resumed{.keyword = Text(), .pageCounter = 7, .ended = true, .lastPageRows = 2};
     search.Resume(resumed, work);

@@ -196,10 +196,6 @@ TEST_P(RegexMatcherCaseTest, GivesMatchesAndGroupsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, RegexMatcherCaseTest, ::testing::ValuesIn(Cases()),
                          testing::CaseName());
 
-TEST(RegexMatcherTest, CompanyPatternIsTheHarvestersOwn) {
-    EXPECT_EQ(Gbk(kCompanyPattern).size(), 576u);
-}
-
 TEST(RegexMatcherTest, NumbersOutOfRangeGiveEmptyText) {
     RegexMatcher matcher;
     ASSERT_TRUE(matcher.Create(Gbk(kCompanyPattern), Gbk(CompanyPage({Company{}}))));

@@ -126,63 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerWireCase{"no_path", "http://{address}", "GET / HTTP/1.1"}),
     testing::CaseName());
 
-// The window stays alive during the download: a timer of its thread ticks
-// while the server sends the image in pieces.
-TEST(BannerFetcherTest, PendingEventsRunDuringTheDownload) {
-    RawHttpListener listener([](testing::RawConnection& connection) {
-        connection.ReadRequest();
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n");
-        for (const char* piece : {"GIF8", "9a..", "...."}) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            connection.Send(piece);
-        }
-    });
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] { ++ticks; });
-    timer.start(5);
-
-    EXPECT_EQ(BannerFetcher(listener.Url("/gg/gg.gif")), "GIF89a......");
-
-    EXPECT_GT(ticks, 0);
-}
-
-// Closing the window abandons downloads: a download that sees it while it
-// processes events delivers nothing more, though the server has sent it all.
-TEST(BannerFetcherTest, AbandoningDuringTheDownloadEndsIt) {
-    RawHttpListener listener(
-        RawHttpListener::Replying(HttpResponse("200 OK", "", std::string(4096, 'g'))));
-    QTimer::singleShot(0, [] { AbandonDownloads(); });
-
-    const ByteText body = BannerFetcher(listener.Url("/gg/gg.gif"));
-    AllowDownloads();
-
-    EXPECT_EQ(body, "");
-}
-
-// A server that accepts and then says nothing does not freeze the window:
-// events keep running while the download waits, so a close is handled at once.
-TEST(BannerFetcherTest, SilentServerLeavesTheWindowRunning) {
-    RawHttpListener silent([](testing::RawConnection& connection) {
-        connection.ReadRequest();
-        connection.WaitForClose();
-    });
-    bool closed = false;
-    QTimer::singleShot(100, [&] {
-        closed = true;
-        AbandonDownloads();
-    });
-
-    const auto start = std::chrono::steady_clock::now();
-    const ByteText body = BannerFetcher(silent.Url("/gg/gg.gif"));
-    const auto waited = std::chrono::steady_clock::now() - start;
-    AllowDownloads();
-
-    EXPECT_TRUE(closed);
-    EXPECT_LT(waited, std::chrono::seconds(5)) << "the close ends the wait, not the 18 s time-out";
-    EXPECT_EQ(body, "");
-}
-
 TEST(BannerFetcherTest, FailedDownloadGivesNothing) {
     RawHttpListener closing([](testing::RawConnection&) {});
     EXPECT_EQ(BannerFetcher(closing.Url("/gg/gg.gif")), "");

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QMovie>
-#include <QPointer>
-#include <QTimer>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
-#include "platform/http_client.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/raw_http_listener.h"
 
 namespace lodexa {
@@ -19,6 +17,7 @@ namespace {
 using testing::HttpResponse;
 using testing::RawConnection;
 using testing::RawHttpListener;
+using testing::RunUntil;
 
 // A 1x1 GIF of two frames, black then white, looping.
 const char kAnimatedGifBytes[] =
@@ -45,17 +44,15 @@ RawHttpListener::Handler SlowlySending(std::string image) {
     };
 }
 
-TEST(BannerStepTest, ShowsAndPlaysAnAnimatedBannerWhileTheWindowLives) {
+TEST(BannerStepTest, ShowsAndPlaysAnAnimatedBanner) {
     RawHttpListener listener(SlowlySending(kAnimatedGif));
     QLabel picture;
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] { ++ticks; });
-    timer.start(5);
+    WorkLane lane;
 
-    ShowBanner(&picture, listener.Url("/gg/gg.gif"));
+    ShowBanner(lane, &picture, listener.Url("/gg/gg.gif"));
+    EXPECT_EQ(picture.movie(), nullptr) << "the download runs beside the window";
+    ASSERT_TRUE(RunUntil([&] { return !lane.Busy(); }, 30000));
 
-    EXPECT_GT(ticks, 0);
     ASSERT_NE(picture.movie(), nullptr);
     EXPECT_EQ(picture.movie()->frameCount(), 2);
     EXPECT_EQ(picture.movie()->state(), QMovie::Running);
@@ -67,28 +64,35 @@ TEST(BannerStepTest, BytesThatAreNoImageLeaveTheBoxEmpty) {
     RawHttpListener listener(
         RawHttpListener::Replying(HttpResponse("404 Not Found", "", "<html>gone</html>")));
     QLabel picture;
+    WorkLane lane;
 
-    ShowBanner(&picture, listener.Url("/gg/gg.gif"));
+    ShowBanner(lane, &picture, listener.Url("/gg/gg.gif"));
+    ASSERT_TRUE(RunUntil([&] { return !lane.Busy(); }, 30000));
 
     EXPECT_EQ(picture.movie(), nullptr);
     EXPECT_TRUE(picture.pixmap().isNull());
     EXPECT_TRUE(picture.findChildren<QMovie*>().isEmpty());
 }
 
-// The window closes (with its picture box) while the banner downloads: the
-// download ends and the step leaves the destroyed box alone.
-TEST(BannerStepTest, WindowClosedDuringTheDownload) {
-    RawHttpListener listener(SlowlySending(kAnimatedGif));
-    QPointer<QLabel> picture = new QLabel;
-    QTimer::singleShot(0, [&] {
-        delete picture.data();
-        AbandonDownloads();
+// The window goes, its lane first, while the banner still comes in a byte at
+// a time, which no time-out of the banner ends: the lane abandons the
+// download, and nothing is shown in the box that goes with the window.
+TEST(BannerStepTest, WindowGoneDuringTheDownload) {
+    RawHttpListener trickling([](RawConnection& connection) {
+        connection.ReadRequest();
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n");
+        while (connection.Send("G"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     });
-
-    ShowBanner(picture.data(), listener.Url("/gg/gg.gif"));
-    AllowDownloads();
-
-    EXPECT_TRUE(picture.isNull());
+    auto picture = std::make_unique<QLabel>();
+    {
+        WorkLane lane;
+        ShowBanner(lane, picture.get(), trickling.Url("/gg/gg.gif"));
+        ASSERT_TRUE(trickling.WaitForRequests(1));
+    }
+    picture.reset();
+    RunUntil([] { return false; }, 100);
+    SUCCEED() << "the lane went without waiting for the banner, and applied nothing";
 }
 
 }  // namespace

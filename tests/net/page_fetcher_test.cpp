@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -42,10 +43,7 @@ protected:
         SetDefaultHttpTimeouts({std::chrono::seconds(5), std::chrono::seconds(1),
                                 std::chrono::seconds(1), std::chrono::seconds(20)});
     }
-    void TearDown() override {
-        SetDefaultHttpTimeouts(saved_);
-        AllowDownloads();
-    }
+    void TearDown() override { SetDefaultHttpTimeouts(saved_); }
 
 private:
     HttpTimeouts saved_{};
@@ -572,9 +570,10 @@ TEST_F(PageFetcherTest, BodyPastTheBoundFailsWhole) {
     EXPECT_EQ(download.failure, DownloadFailure::Final);
 }
 
-// The program's close makes a download that waits on a silent server return at
-// once, and fails those that follow until downloads are allowed again.
-TEST_F(PageFetcherTest, AbandoningEndsDownloadsInFlightAndLaterOnes) {
+// A group's downloads end at once when it is abandoned, a download that waits
+// on a silent server included, and those that follow on its threads fail until
+// it allows them again; other threads' downloads go on.
+TEST_F(PageFetcherTest, AbandonedGroupEndsItsDownloadsAndNoOneElses) {
     SetDefaultHttpTimeouts({std::chrono::seconds(300), std::chrono::seconds(300),
                             std::chrono::seconds(300), std::chrono::seconds(0)});
     RawHttpListener silent([](RawConnection& connection) {
@@ -582,17 +581,32 @@ TEST_F(PageFetcherTest, AbandoningEndsDownloadsInFlightAndLaterOnes) {
         connection.WaitForClose();
     });
     RawHttpListener answering(RawHttpListener::Replying(HttpResponse("200 OK", "", "page")));
+    DownloadGroup group;
     ByteText inFlight = "unset";
-    std::thread worker([&] { inFlight = PageFetcher(silent.Url("/")); });
+    ByteText afterwards = "unset";
+    std::promise<void> abandoned;
+    std::thread worker([&, wait = abandoned.get_future()]() mutable {
+        DownloadGroup::JoinOnThisThread(&group);
+        inFlight = PageFetcher(silent.Url("/"));
+        wait.wait();
+        afterwards = PageFetcher(answering.Url("/"));
+    });
     ASSERT_TRUE(silent.WaitForRequests(1));
 
-    AbandonDownloads();
+    group.Abandon();
+    EXPECT_EQ(PageFetcher(answering.Url("/")), "page") << "this thread is in no group";
+    abandoned.set_value();
     worker.join();
     EXPECT_EQ(inFlight, "");
-    EXPECT_EQ(PageFetcher(answering.Url("/")), "");
+    EXPECT_EQ(afterwards, "");
 
-    AllowDownloads();
-    EXPECT_EQ(PageFetcher(answering.Url("/")), "page");
+    group.Allow();
+    std::thread again([&] {
+        DownloadGroup::JoinOnThisThread(&group);
+        afterwards = PageFetcher(answering.Url("/"));
+    });
+    again.join();
+    EXPECT_EQ(afterwards, "page");
 }
 
 }  // namespace

@@ -1,55 +1,99 @@
-#include "app/step_walker.h"
+// A walk's steps: one at a time, the next as soon as the last has applied,
+// none while the walk rests or pauses, and a pause that ends on the session's
+// clock, not on the wall's.
+
+#include "session/step_walker.h"
 
 #include <gtest/gtest.h>
-
-#include <QTimer>
 
 #include <future>
 #include <vector>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/manual_clock.h"
 
 namespace lodexa {
 namespace {
 
 using testing::RunUntil;
 
-// A step that outlasts its period: the ticks that come due meanwhile start the
-// next step the moment the first has applied, not at a later tick, and never a
-// second step while one is under way.
-TEST(StepWalkerTest, TickDueDuringAStepStartsTheNextStepAsSoonAsItHasApplied) {
-    QTimer timer;
-    int ticks = 0;
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] { ++ticks; });
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::vector<int> ticksAtStart;
-    int ticksAtApply = -1;
-    int inFlight = 0;
-    StepWalker* walker = nullptr;
-    auto step = [&] {
-        ticksAtStart.push_back(ticks);
-        EXPECT_EQ(inFlight++, 0) << "one step at a time";
-        if (ticksAtStart.size() > 2) timer.stop();
-        walker->Run([&, released] {
-            released.wait();
-            return std::function<void()>([&] {
-                --inFlight;
-                if (ticksAtApply == -1) ticksAtApply = ticks;
-            });
-        });
-    };
-    StepWalker owner(&timer, step, nullptr, nullptr);
-    walker = &owner;
-    timer.start(5);
+// A walk whose steps read nothing until the test releases them.
+class HeldWalk {
+public:
+    explicit HeldWalk(SessionClock& clock)
+        : walker(
+              clock, [this] { Step(); }, [this] { ++applied; }) {}
 
-    ASSERT_TRUE(
-        RunUntil([&] { return !ticksAtStart.empty() && ticks >= ticksAtStart[0] + 3; }, 5000))
-        << "ticks come due while the first step reads";
-    release.set_value();
-    ASSERT_TRUE(RunUntil([&] { return ticksAtStart.size() >= 2; }, 5000));
-    EXPECT_EQ(ticksAtStart[1], ticksAtApply) << "no tick passed between the two steps";
-    RunUntil([&] { return !timer.isActive() && inFlight == 0; }, 5000);
+    void Release() { std::exchange(release, {}).set_value(); }
+
+    int started = 0;
+    int applied = 0;
+    int inFlight = 0;
+    int mostInFlight = 0;
+    std::promise<void> release;
+    StepWalker walker;
+
+private:
+    void Step() {
+        ++started;
+        mostInFlight = std::max(mostInFlight, ++inFlight);
+        walker.Run([this, held = release.get_future().share()] {
+            held.wait();
+            return std::function<void()>([this] { --inFlight; });
+        });
+    }
+};
+
+TEST(StepWalkerTest, NextStepStartsAsSoonAsTheLastHasAppliedAndNeverTwoAtOnce) {
+    testing::ManualClock clock;
+    HeldWalk walk(clock);
+    walk.walker.SetPeriod(1);
+    ASSERT_TRUE(RunUntil([&] { return walk.started == 1; }, 10000));
+    RunUntil([] { return false; }, 50);
+    EXPECT_EQ(walk.started, 1) << "no tick starts a step while one is under way";
+
+    walk.Release();
+    ASSERT_TRUE(RunUntil([&] { return walk.applied == 1; }, 10000));
+    EXPECT_EQ(walk.started, 2) << "the tick that came due started the next step at once";
+    walk.Release();
+    ASSERT_TRUE(RunUntil([&] { return walk.applied == 2; }, 10000));
+    walk.walker.SetPeriod(0);
+    walk.Release();
+    ASSERT_TRUE(RunUntil([&] { return walk.applied == 3; }, 10000));
+    EXPECT_EQ(walk.started, 3) << "a stopped walk starts nothing";
+    EXPECT_EQ(walk.mostInFlight, 1);
+}
+
+TEST(StepWalkerTest, PauseEndsWhenTheClockHasMovedOnAndRestEndsWhenResumed) {
+    testing::ManualClock clock;
+    HeldWalk walk(clock);
+    walk.walker.SetPeriod(1);
+    ASSERT_TRUE(RunUntil([&] { return walk.started == 1; }, 10000));
+    walk.walker.Pause(std::chrono::seconds(30));
+    walk.Release();
+    ASSERT_TRUE(RunUntil([&] { return walk.applied == 1; }, 10000));
+    RunUntil([] { return false; }, 50);
+    EXPECT_EQ(walk.started, 1) << "no step while the pause lasts";
+    EXPECT_EQ(walk.walker.PauseLeft(), std::chrono::seconds(30));
+
+    clock.Advance(std::chrono::seconds(29));
+    EXPECT_EQ(walk.walker.PauseLeft(), std::chrono::seconds(1));
+    EXPECT_EQ(walk.started, 1);
+    clock.Advance(std::chrono::seconds(1));
+    EXPECT_EQ(walk.started, 2) << "the step starts the moment the pause is over";
+    EXPECT_FALSE(walk.walker.PauseLeft());
+
+    walk.walker.Rest();
+    walk.Release();
+    ASSERT_TRUE(RunUntil([&] { return walk.applied == 2; }, 10000));
+    RunUntil([] { return false; }, 50);
+    EXPECT_EQ(walk.started, 2) << "a resting walk starts nothing";
+    walk.walker.Resume();
+    ASSERT_TRUE(RunUntil([&] { return walk.started == 3; }, 10000));
+    walk.Release();
+    walk.walker.End();
+    EXPECT_EQ(walk.applied, 2) << "the step of an ended walk never applies";
+    EXPECT_EQ(clock.PendingAlarms(), 0u);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // Lets the application's event loop run while a test waits for what the window
 // does on its own: steps applying, rows reaching the views, timers ticking.
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace lodexa::testing {
@@ -13,7 +13,7 @@ bool RunUntil(Done done, int limitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 

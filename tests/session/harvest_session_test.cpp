@@ -1,0 +1,282 @@
+// A whole harvest in a session, without a window: the search walk and the
+// company walk against the demo directory, the harvest that completes by
+// itself, a site that fails for a while and loses nothing, a site that cannot
+// be reached, and what stopping, clearing and closing do to a step under way.
+
+#include "session/harvest_session.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "demo/rough_edges.h"
+#include "net/page_fetcher.h"
+#include "platform/gbk.h"
+#include "platform/http_client.h"
+#include "tests/support/case_name.h"
+#include "tests/support/demo_directory.h"
+#include "tests/support/free_port.h"
+#include "tests/support/page_gate.h"
+#include "tests/support/raw_http_listener.h"
+#include "tests/support/session_fixture.h"
+#include "tests/support/whole_harvest.h"
+
+namespace lodexa {
+namespace {
+
+using testing::HarvestToTheEnd;
+using testing::RunSessionUntil;
+using testing::StatusOf;
+
+class HarvestSessionTest : public ::testing::Test {
+protected:
+    explicit HarvestSessionTest(demo::SiteOptions options = {})
+        : demo(options), session(clock, dialogs, testing::SetupFor(demo.Host())) {}
+
+    ReportList& Work() { return session.List(ListId::WorkList); }
+    ReportList& Companies() { return session.List(ListId::CompanyList); }
+
+    testing::DemoDirectory demo;
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    HarvestSession session;
+};
+
+// What a whole harvest of `keyword` must give: every listing in the work list,
+// the companies in work-list order, each page asked for (once unless it
+// failed), nothing past the end, and the count of companies whose page is
+// missing.
+void ExpectWholeHarvest(HarvestSession& session, testing::DemoDirectory& demo,
+                        const std::string& keyword, bool failures = false) {
+    const ReportList& work = session.List(ListId::WorkList);
+    const std::vector<int> ids = demo.Site().Data().Search(keyword);
+    ASSERT_EQ(work.RowCount(), static_cast<int>(ids.size()));
+    int missing = 0;
+    for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
+        ASSERT_EQ(work.GetCellText(row, 1), demo.CompanyUrl(ids[row]));
+        missing += demo::IsPageMissing(ids[row]);
+    }
+    const std::map<std::string, int> expected = testing::PagesOfAWholeHarvest(ids);
+    std::map<std::string, int> asked = testing::AskedPages(demo);
+    if (failures) {
+        // Pages that failed were asked for again; no other page was.
+        for (auto& [page, times] : asked) {
+            const auto wanted = expected.find(page);
+            if (wanted == expected.end()) continue;
+            EXPECT_GE(times, wanted->second) << page;
+            times = wanted->second;
+        }
+    }
+    EXPECT_EQ(asked, expected) << "each page once, nothing past the end";
+    testing::ExpectCompaniesInListingOrder(session.List(ListId::CompanyList), demo, ids);
+    const Text rows = DecimalText(work.RowCount());
+    EXPECT_EQ(
+        StatusOf(session, StatusPart::Progress),
+        Gbk(u"采集完成；进度：") + rows + "/" + rows +
+            (missing == 0 ? Text() : Gbk(u"；失败：0页，") + DecimalText(missing) + Gbk(u"家")));
+}
+
+class SmallDirectoryTest : public HarvestSessionTest {
+protected:
+    SmallDirectoryTest() : HarvestSessionTest({.companyCount = 600}) {}
+};
+
+TEST_F(SmallDirectoryTest, HarvestCompletesByItselfAndLeavesTheSiteInPeace) {
+    std::vector<bool> running;
+    QObject::connect(&session, &HarvestSession::RunningChanged, &session,
+                     [&](bool now) { running.push_back(now); });
+    ASSERT_TRUE(HarvestToTheEnd(session, clock));
+    EXPECT_EQ(running, (std::vector<bool>{true, false}));
+    ExpectWholeHarvest(session, demo, "医疗器械");
+    EXPECT_EQ(StatusOf(session, StatusPart::WorkCount),
+              Gbk(u"搜索结果：") + DecimalText(Work().RowCount()) + Gbk(u"条"));
+    EXPECT_EQ(StatusOf(session, StatusPart::CompanyCount),
+              Gbk(u"名录搜索结果：") + DecimalText(Companies().RowCount()) + Gbk(u"条"));
+
+    const std::size_t requests = demo.Site().Requests().size();
+    testing::LetRun(clock);
+    EXPECT_EQ(demo.Site().Requests().size(), requests);
+}
+
+TEST_F(SmallDirectoryTest, EditedKeywordStartsAtPageOne) {
+    session.Search();
+    ASSERT_TRUE(RunSessionUntil(clock, [&] { return session.PageCounter() >= 2; }));
+    session.SetKeyword(Gbk(u"机械"));
+    ASSERT_TRUE(RunSessionUntil(clock, [&] { return !session.Running(); }));
+
+    const std::string machinery = "terms=%E6%9C%BA%E6%A2%B0&p=";
+    std::vector<int> pages;
+    for (const std::string& request : demo.Site().Requests()) {
+        const auto at = request.find(machinery);
+        if (at != std::string::npos)
+            pages.push_back(std::stoi(request.substr(at + machinery.size())));
+    }
+    ASSERT_FALSE(pages.empty());
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i], static_cast<int>(i) + 1);
+}
+
+class TinyDirectoryTest : public HarvestSessionTest {
+protected:
+    TinyDirectoryTest() : HarvestSessionTest({.companyCount = 3}) {}
+};
+
+// The last listing's title is shorter than its name, and the cursor waits on
+// it: the company is listed once, its page asked for once.
+TEST_F(TinyDirectoryTest, CompanyWaitingOnTheLastRowIsListedOnce) {
+    session.SetKeyword("");
+    ASSERT_TRUE(HarvestToTheEnd(session, clock));
+    ASSERT_TRUE(demo::HasShortTitle(3));
+    ExpectWholeHarvest(session, demo, "");
+    EXPECT_EQ(Companies().RowCount(), 3);
+}
+
+struct MisbehaviourCase {
+    const char* name;
+    demo::SiteOptions options;
+};
+
+class MisbehavingSiteTest : public HarvestSessionTest,
+                            public ::testing::WithParamInterface<MisbehaviourCase> {
+protected:
+    MisbehavingSiteTest() : HarvestSessionTest(GetParam().options) {}
+};
+
+// Pages that fail for a while are tried again until they arrive: the harvest
+// is the same as from a site that never failed.
+TEST_P(MisbehavingSiteTest, LosesNothing) {
+    std::set<Text> shown;
+    session.Status().SetListener([&](StatusPart part) {
+        if (part == StatusPart::Progress) shown.insert(StatusOf(session, part));
+    });
+    ASSERT_TRUE(HarvestToTheEnd(session, clock));
+    ExpectWholeHarvest(session, demo, "医疗器械", true);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Text& text) {
+        return TextContains(text, Gbk(u"次重试"));
+    })) << "the wait was shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MisbehavingSiteTest,
+                         ::testing::Values(MisbehaviourCase{"outage",
+                                                            {.companyCount = 600,
+                                                             .outageAfterPages = 3,
+                                                             .outageAnswers = 4}},
+                                           MisbehaviourCase{"dropped_mid_body",
+                                                            {.companyCount = 600, .dropEvery = 7}}),
+                         testing::CaseName());
+
+// A site that cannot be reached uses up no page: the walk waits, shows why
+// and tries again until the site answers or the user stops it.
+TEST(UnreachableSiteTest, WaitsUntilTheSiteAnswers) {
+    const std::uint16_t port = testing::FreePort();
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    HarvestSession session(clock, dialogs, testing::SetupFor("127.0.0.1:" + std::to_string(port)));
+    auto progress = [&] { return StatusOf(session, StatusPart::Progress); };
+
+    session.Search();
+    ASSERT_TRUE(
+        RunSessionUntil(clock, [&] { return TextContains(progress(), Gbk(u"第4次重试")); }));
+    EXPECT_TRUE(progress().starts_with(Gbk(u"网站无法连接，")));
+    EXPECT_EQ(session.PageCounter(), 1);
+    EXPECT_EQ(session.List(ListId::WorkList).RowCount(), 0);
+
+    session.Stop();
+    EXPECT_FALSE(session.Running());
+    EXPECT_EQ(progress(), Text()) << "stopping ends the wait at once";
+
+    demo::DemoSite site({.companyCount = 600, .keepAlive = std::chrono::seconds(0)});
+    ASSERT_TRUE(site.Start("127.0.0.1", port));
+    ASSERT_TRUE(HarvestToTheEnd(session, clock));
+    ASSERT_FALSE(site.Requests().empty());
+    EXPECT_TRUE(site.Requests().front().ends_with("&p=1"));
+    EXPECT_EQ(session.List(ListId::WorkList).RowCount(),
+              static_cast<int>(site.Data().Search("医疗器械").size()));
+}
+
+// Steps whose pages are held at a gate until the test lets them through.
+class HeldStepTest : public ::testing::Test {
+protected:
+    HeldStepTest() : session(clock, dialogs, HeldSetup()) {}
+
+    SessionSetup HeldSetup() {
+        SessionSetup setup = testing::SetupFor(demo.Host());
+        setup.fetchPage = gate.Guarding([](const Text& url) { return FetchPage(url); });
+        return setup;
+    }
+    // Presses "搜  索" and waits until the first result page is held.
+    void StartHeldStep() {
+        session.Search();
+        ASSERT_TRUE(RunSessionUntil(clock, [&] { return gate.Waiting() == 1; }));
+    }
+
+    testing::DemoDirectory demo{{.companyCount = 600}};
+    testing::PageGate gate;
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    HarvestSession session;
+};
+
+// The step in flight still applies when its page comes, as a click on the
+// stop button lets the step that runs end.
+TEST_F(HeldStepTest, StopLetsTheStepUnderWayApply) {
+    StartHeldStep();
+    session.Stop();
+    EXPECT_FALSE(session.Running());
+    gate.Open();
+    ASSERT_TRUE(
+        RunSessionUntil(clock, [&] { return session.List(ListId::WorkList).RowCount() == 20; }));
+    EXPECT_EQ(session.PageCounter(), 1);
+    EXPECT_EQ(StatusOf(session, StatusPart::Progress), Gbk(u"进度：0/20"));
+    testing::LetRun(clock);
+    EXPECT_EQ(demo.Site().Requests().size(), 1u) << "nothing after the stop";
+}
+
+// The clear chosen right after a stop comes after the step still under way,
+// as if that step had run on the window's thread.
+TEST_F(HeldStepTest, ClearAfterStopWaitsForTheStepUnderWay) {
+    StartHeldStep();
+    session.Stop();
+    session.Clear();
+    EXPECT_TRUE(session.CommandsWait());
+    gate.Open();
+    ASSERT_TRUE(RunSessionUntil(clock, [&] { return !session.CommandsWait(); }));
+    EXPECT_EQ(StatusOf(session, StatusPart::WorkCount), Gbk(u"搜索结果：20条"));
+    EXPECT_EQ(session.List(ListId::WorkList).RowCount(), 0);
+    EXPECT_EQ(session.List(ListId::CompanyList).RowCount(), 0);
+    EXPECT_EQ(session.PageCounter(), 0) << "the next search starts at page 1";
+}
+
+// A server that accepts and never answers, behind time-outs far longer than
+// the test may run: closing ends the download at once instead of waiting.
+TEST(ClosingSessionTest, ClosingDuringADownloadAbandonsIt) {
+    const HttpTimeouts usual = DefaultHttpTimeouts();
+    const std::chrono::minutes never(30);
+    SetDefaultHttpTimeouts({never, never, never, never});
+    testing::RawHttpListener silent([](testing::RawConnection& connection) {
+        connection.ReadRequest();
+        connection.WaitForClose();
+    });
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    std::atomic<int> asked = 0;
+    SessionSetup setup = testing::SetupFor(silent.Address());
+    setup.fetchPage = [&](const Text& url) {
+        ++asked;
+        return FetchPage(url);
+    };
+    {
+        HarvestSession session(clock, dialogs, setup);
+        session.Search();
+        ASSERT_TRUE(RunSessionUntil(clock, [&] { return silent.Requests().size() == 1; }));
+        session.Close();
+        EXPECT_FALSE(session.Running());
+    }
+    SetDefaultHttpTimeouts(usual);
+    EXPECT_EQ(asked, 1);
+}
+
+}  // namespace
+}  // namespace lodexa

@@ -1,0 +1,66 @@
+// A harvest session writing its journal, as a process of its own that a test
+// kills in the middle of the harvest. Searches the directory at HOST and
+// prints, whenever the lists have grown, a line
+//
+//   <steady clock in ns> <work rows> <companies>
+//
+// so that the test knows what the session had applied, and when.
+//
+//   journal_child JOURNAL HOST
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/user_dialogs.h"
+#include "session/harvest_session.h"
+
+namespace {
+
+class NoDialogs : public lodexa::UserDialogs {
+public:
+    lodexa::MessageAnswer ShowMessage(const lodexa::MessageRequest&) override {
+        return lodexa::MessageAnswer::No;
+    }
+    std::optional<std::string> AskSaveFile(const lodexa::SaveFileRequest&) override { return {}; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: journal_child JOURNAL HOST\n");
+        return EXIT_FAILURE;
+    }
+    QCoreApplication application(argc, argv);
+    NoDialogs dialogs;
+    lodexa::SteadyClock clock;
+    lodexa::SessionSetup setup;
+    setup.journalPath = argv[1];
+    setup.directoryHost = argv[2];
+    lodexa::HarvestSession session(clock, dialogs, setup);
+    session.OpenJournal();
+    const lodexa::ReportList& works = session.List(lodexa::ListId::WorkList);
+    const lodexa::ReportList& companies = session.List(lodexa::ListId::CompanyList);
+
+    int reportedWorks = -1;
+    int reportedCompanies = -1;
+    QTimer report;
+    QObject::connect(&report, &QTimer::timeout, &session, [&] {
+        if (works.RowCount() == reportedWorks && companies.RowCount() == reportedCompanies) return;
+        reportedWorks = works.RowCount();
+        reportedCompanies = companies.RowCount();
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("%lld %d %d\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                    reportedWorks, reportedCompanies);
+        std::fflush(stdout);
+    });
+    report.start(1);
+    session.Search();
+    return QCoreApplication::exec();
+}
