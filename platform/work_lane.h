@@ -16,10 +16,8 @@ class WorkLane {
 public:
     WorkLane();
     // Abandons the lane's downloads and waits for the work under way; nothing
-    // is applied afterwards.
+    // is applied afterwards. A lane is never copied: its thread is its own.
     ~WorkLane();
-    WorkLane(const WorkLane&) = delete;
-    WorkLane& operator=(const WorkLane&) = delete;
 
     // Runs `work` on the lane's thread, then `apply` with its result on the
     // lane's own thread; `apply` takes nothing when `work` returns nothing.

@@ -232,29 +232,31 @@ void HarvestSession::SetCommandsWait(bool wait) {
 
 void HarvestSession::OnSearchTick() {
     if (!waitingCommands_.Empty()) return;
-    const std::optional<Text> url = searchHarvester_.BeginStep(keyword_, setup_.directoryHost);
-    if (!url) {
-        // The results have ended: the search walk rests until the keyword changes.
-        searchWalker_.Rest();
-        return CompleteWhenDone();
-    }
-    searchWalker_.Run([this, fetch = setup_.fetchPage, url = *url] {
-        auto page = std::make_shared<const ResultPage>(ReadResultPage(fetch, url));
-        return [this, page] { ApplySearchStep(*page); };
-    });
+    // The results have ended when there is no page to ask for: the search walk
+    // rests until the keyword changes.
+    Step(searchWalker_, searchHarvester_.BeginStep(keyword_, setup_.directoryHost), &ReadResultPage,
+         &HarvestSession::ApplySearchStep);
 }
 
 void HarvestSession::OnDetailTick() {
     if (!waitingCommands_.Empty()) return;
-    const std::optional<Text> url = detailHarvester_.BeginStep(workList_);
+    // Every listing is visited when there is no company to download: the
+    // company walk rests until more arrive.
+    Step(detailWalker_, detailHarvester_.BeginStep(workList_), &ReadCompanyPage,
+         &HarvestSession::ApplyDetailStep);
+}
+
+template <typename Page>
+void HarvestSession::Step(StepWalker& walker, const std::optional<Text>& url,
+                          Page (*read)(const PageFetch&, const Text&),
+                          void (HarvestSession::*apply)(const Page&)) {
     if (!url) {
-        // Every listing is visited: the company walk rests until more arrive.
-        detailWalker_.Rest();
+        walker.Rest();
         return CompleteWhenDone();
     }
-    detailWalker_.Run([this, fetch = setup_.fetchPage, url = *url] {
-        auto page = std::make_shared<const CompanyPage>(ReadCompanyPage(fetch, url));
-        return [this, page] { ApplyDetailStep(*page); };
+    walker.Run([this, read, apply, fetch = setup_.fetchPage, url = *url] {
+        auto page = std::make_shared<const Page>(read(fetch, url));
+        return [this, apply, page] { (this->*apply)(*page); };
     });
 }
 

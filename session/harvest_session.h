@@ -115,6 +115,12 @@ private:
 
     void OnSearchTick();
     void OnDetailTick();
+    // Reads the page at `url` on the walk's lane, then applies it; without an
+    // address the walk has nothing to do and rests.
+    template <typename Page>
+    void Step(StepWalker& walker, const std::optional<Text>& url,
+              Page (*read)(const PageFetch&, const Text&),
+              void (HarvestSession::*apply)(const Page&));
     void ApplySearchStep(const ResultPage& page);
     void ApplyDetailStep(const CompanyPage& page);
     // Pauses the walk that must try its page again, in `wait` until it does.
