@@ -25,7 +25,8 @@ SetCompressor /SOLID lzma
 !define PRODUCT "Lodexa 企业名录采集"
 !define PUBLISHER "Lodexa"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Lodexa"
-; Where the program keeps its remembered settings.
+; Where settings the program remembers go (QSettings with the organisation
+; "Lodexa"): kept by upgrades and by the uninstaller unless the user says.
 !define SETTINGS_KEY "Software\Lodexa"
 ; The program's private folder, beside the per-user Programs folder: the
 ; harvest journal and the skin engine the program installs there itself.
@@ -48,7 +49,7 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} ${VERSION} 安装程序"
 VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "© ${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
