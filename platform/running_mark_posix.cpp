@@ -1,0 +1,7 @@
+#include "platform/running_mark.h"
+
+namespace lodexa {
+
+void MarkProgramRunning() {}
+
+}  // namespace lodexa
