@@ -1,8 +1,10 @@
 #include "harvest/detail_harvester.h"
 
+#include <algorithm>
+
 #include "harvest/harvest_patterns.h"
-#include "match/regex_matcher.h"
-#include "net/utf8_to_gbk.h"
+#include "match/page_matcher.h"
+#include "net/page_body.h"
 #include "platform/gbk.h"
 
 namespace lodexa {
@@ -24,17 +26,14 @@ bool IsListed(const ReportList& companyList, const Text& title, const Text& name
 CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url) {
     CompanyPage page{fetch(url), {}};
     if (page.download.failure != DownloadFailure::None) return page;
-    RegexMatcher matcher;
-    matcher.Create(CompanyPagePattern(), Utf8ToGbk(ToText(page.download.body)));
-    page.download.body.clear();
-    for (int match = 1; match <= matcher.MatchCount(); ++match) {
+    for (std::vector<Text>& texts :
+         MatchPage(CompanyPagePattern(), page.download.body, {1, 2, 3, 4, 5, 6, 8})) {
         CompanyRow company;
-        int column = 0;
-        for (int group : {1, 2, 3, 4, 5, 6, 8})
-            company[column++] = matcher.SubMatchText(match, group);
+        std::move(texts.begin(), texts.end(), company.begin());
         company[5] = MailAddress(std::move(company[5]));
         page.companies.push_back(std::move(company));
     }
+    ReleasePageBody(page.download.body);
     return page;
 }
 
