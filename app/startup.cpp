@@ -15,6 +15,7 @@
 #include "platform/gbk.h"
 #include "platform/log.h"
 #include "platform/private_folder.h"
+#include "platform/session_bus.h"
 #include "platform/skin_loader.h"
 #include "platform/utf8_path.h"
 
@@ -56,6 +57,7 @@ bool ApplyStartupSkin(UserDialogs& dialogs) {
 }  // namespace
 
 int RunLodexa(int argc, char** argv) {
+    NeverStartASessionBus();
     QApplication application(argc, argv);
     // The desktop finds the program's entry and icon by this name (Wayland's
     // app id); on X11 the window's class "lodexa" matches StartupWMClass.
