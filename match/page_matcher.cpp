@@ -9,9 +9,9 @@
 namespace lodexa {
 namespace {
 
-// One text a walk's step at a time; a page above 8 MiB gives its storage back.
+// One text for each of the two walks; a page above 8 MiB gives its storage back.
 BufferPool<std::u16string>& PageTexts() {
-    static BufferPool<std::u16string> texts(4, 8 << 20);
+    static BufferPool<std::u16string> texts(2, 8 << 20);
     return texts;
 }
 

@@ -5,10 +5,10 @@
 namespace lodexa {
 namespace {
 
-// The two walks have a download each in flight; a few more bodies wait for
-// pages read elsewhere. A page above 8 MiB gives its storage back.
+// The two walks have a download each in flight: one body each waits for the
+// next page. A page above 8 MiB gives its storage back.
 BufferPool<ByteText>& Bodies() {
-    static BufferPool<ByteText> bodies(4, 8 << 20);
+    static BufferPool<ByteText> bodies(2, 8 << 20);
     return bodies;
 }
 
