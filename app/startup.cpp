@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/private_folder.h"
 #include "platform/running_mark.h"
+#include "platform/session_bus.h"
 #include "platform/skin_loader.h"
 #include "platform/utf8_path.h"
 
@@ -58,6 +59,7 @@ bool ApplyStartupSkin(UserDialogs& dialogs) {
 
 int RunLodexa(int argc, char** argv) {
     MarkProgramRunning();
+    NeverStartASessionBus();
     QApplication application(argc, argv);
     // The desktop finds the program's entry and icon by this name (Wayland's
     // app id); on X11 the window's class "lodexa" matches StartupWMClass.

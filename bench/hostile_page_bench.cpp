@@ -1,8 +1,8 @@
 // A 10 MB company page that keeps the company-page pattern backtracking, met
 // by the window's company walk: how long the step takes, whether the valid
-// company on the page is kept, and how late a 50 ms timer of the window runs
-// meanwhile. The site is a small server of the benchmark's own that lists the
-// one company and serves the page.
+// companies at the page's start and at its very end are kept, and how late a 50 ms timer of the
+// window runs meanwhile. The site is a small server of the benchmark's own that lists the one
+// company and serves the page.
 //
 //   hostile_page_bench [REPEATS] [ROUNDS]
 //
@@ -24,7 +24,7 @@
 
 #include "app/main_window.h"
 #include "bench/silent_dialogs.h"
-#include "platform/gbk.h"
+#include "net/utf8_to_gbk.h"
 #include "platform/http_client.h"
 #include "tests/support/hostile_page.h"
 
@@ -34,7 +34,8 @@ namespace {
 struct Round {
     double seconds = 0;
     double latestTickMs = 0;
-    bool kept = false;
+    bool first = false;
+    bool last = false;
 };
 
 Round HarvestTheHostilePage(const Text& host) {
@@ -67,8 +68,12 @@ Round HarvestTheHostilePage(const Text& host) {
     loop.exec();
     round.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const ReportList& companies = session.List(ListId::CompanyList);
-    round.kept = companies.RowCount() == 1 &&
-                 companies.GetCellText(0, 0) == Gbk(u"杭州瑞康医疗器械有限公司");
+    for (int row = 0; row < companies.RowCount(); ++row) {
+        round.first = round.first ||
+                      companies.GetCellText(row, 0) == Utf8ToGbk(testing::kHostileFirstCompany);
+        round.last =
+            round.last || companies.GetCellText(row, 0) == Utf8ToGbk(testing::kHostileLastCompany);
+    }
     return round;
 }
 
@@ -105,20 +110,23 @@ int main(int argc, char** argv) {
                 static_cast<double>(page.size()) / 1e6, repeats, rounds);
     std::vector<double> seconds;
     std::vector<double> latest;
-    bool kept = true;
+    bool first = true;
+    bool last = true;
     for (int i = 0; i < rounds; ++i) {
         const Round round = HarvestTheHostilePage("127.0.0.1:" + std::to_string(port));
         seconds.push_back(round.seconds);
         latest.push_back(round.latestTickMs);
-        kept = kept && round.kept;
+        first = first && round.first;
+        last = last && round.last;
     }
     std::sort(seconds.begin(), seconds.end());
     std::sort(latest.begin(), latest.end());
     std::printf(
         "whole harvest: median %.2f s; 50 ms timer late by at most %.1f ms (median of "
-        "rounds), %.1f ms (worst); valid company kept: %s\n",
-        seconds[seconds.size() / 2], latest[latest.size() / 2], latest.back(), kept ? "yes" : "no");
+        "rounds), %.1f ms (worst); valid company kept: at the start %s, at the end %s\n",
+        seconds[seconds.size() / 2], latest[latest.size() / 2], latest.back(), first ? "yes" : "no",
+        last ? "yes" : "no");
     server.stop();
     serving.join();
-    return kept ? EXIT_SUCCESS : EXIT_FAILURE;
+    return first && last ? EXIT_SUCCESS : EXIT_FAILURE;
 }

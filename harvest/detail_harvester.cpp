@@ -1,8 +1,10 @@
 #include "harvest/detail_harvester.h"
 
+#include <algorithm>
+
 #include "harvest/harvest_patterns.h"
-#include "match/regex_matcher.h"
-#include "net/utf8_to_gbk.h"
+#include "match/page_matcher.h"
+#include "net/page_body.h"
 #include "platform/gbk.h"
 
 namespace lodexa {
@@ -24,19 +26,18 @@ bool IsListed(const ReportList& companyList, const Text& title, const Text& name
 CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url) {
     CompanyPage page{fetch(url), {}};
     if (page.download.failure != DownloadFailure::None) return page;
-    RegexMatcher matcher;
-    matcher.Create(CompanyPagePattern(), Utf8ToGbk(ToText(page.download.body)));
-    page.download.body.clear();
     // Group 7, the mail link's visible text, is not kept.
-    for (int match = 1; match <= matcher.MatchCount(); ++match) {
-        page.companies.push_back({.name = matcher.SubMatchText(match, 1),
-                                  .contact = matcher.SubMatchText(match, 2),
-                                  .telephone = matcher.SubMatchText(match, 3),
-                                  .mobile = matcher.SubMatchText(match, 4),
-                                  .fax = matcher.SubMatchText(match, 5),
-                                  .mail = MailAddress(matcher.SubMatchText(match, 6)),
-                                  .address = matcher.SubMatchText(match, 8)});
+    for (std::vector<Text>& texts :
+         MatchPage(CompanyPagePattern(), page.download.body, {1, 2, 3, 4, 5, 6, 8})) {
+        page.companies.push_back({.name = std::move(texts[0]),
+                                  .contact = std::move(texts[1]),
+                                  .telephone = std::move(texts[2]),
+                                  .mobile = std::move(texts[3]),
+                                  .fax = std::move(texts[4]),
+                                  .mail = MailAddress(std::move(texts[5])),
+                                  .address = std::move(texts[6])});
     }
+    ReleasePageBody(page.download.body);
     return page;
 }
 

@@ -4,8 +4,8 @@
 
 #include "harvest/harvest_patterns.h"
 #include "harvest/keyword_encoder.h"
-#include "match/regex_matcher.h"
-#include "net/utf8_to_gbk.h"
+#include "match/page_matcher.h"
+#include "net/page_body.h"
 #include "platform/gbk.h"
 #include "platform/log.h"
 
@@ -21,13 +21,9 @@ constexpr int kFailedPagesThatEndTheWalk = 3;
 ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
     ResultPage page{fetch(url), {}};
     if (page.download.failure != DownloadFailure::None) return page;
-    RegexMatcher matcher;
-    matcher.Create(SearchResultPattern(), Utf8ToGbk(ToText(page.download.body)));
-    page.download.body.clear();
-    for (int match = 1; match <= matcher.MatchCount(); ++match) {
-        page.listings.push_back(
-            {.title = matcher.SubMatchText(match, 2), .address = matcher.SubMatchText(match, 1)});
-    }
+    for (std::vector<Text>& texts : MatchPage(SearchResultPattern(), page.download.body, {1, 2}))
+        page.listings.push_back({.title = std::move(texts[1]), .address = std::move(texts[0])});
+    ReleasePageBody(page.download.body);
     return page;
 }
 

@@ -1,9 +1,8 @@
 #include "net/page_fetcher.h"
 
-#include <array>
-
 #include "net/body_limit.h"
 #include "net/merge_cookies.h"
+#include "net/page_body.h"
 #include "net/text_pieces.h"
 #include "net/url_parts.h"
 #include "platform/http_client.h"
@@ -11,8 +10,6 @@
 
 namespace lodexa {
 namespace {
-
-constexpr std::size_t kReadChunk = 1024;
 
 // The agent a "User-Agent:" line of the caller's headers names; the default
 // agent when there is none.
@@ -155,9 +152,8 @@ PageDownload Fetch(std::string_view Url, const PageFetcherParams& params) {
     }
 
     PageDownload download;
-    std::array<char, kReadChunk> chunk;
-    while (const std::size_t delivered = request->Read(chunk)) {
-        download.body.append(chunk.data(), delivered);
+    download.body = NewPageBody();
+    while (request->ReadAppend(download.body) != 0) {
         if (download.body.size() > kMaxBodyBytes) {
             return Failed(DownloadFailure::Final, "a body past the size bound");
         }

@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <array>
 #include <memory>
 
 #include "platform/codepage_tables.h"
@@ -205,7 +206,69 @@ std::string Utf16ToUtf8(std::u16string_view units) {
     return out;
 }
 
+// What each BMP character comes back as from GBK: its own GBK character, or
+// "?" where it has none. kNoGbkCharacter where that depends on the byte after
+// it (a single byte from 0x81 up, a pair that decodes as no character).
+std::unique_ptr<std::array<char16_t, 0x10000>> ReadRoundTrips(const GbkTables& tables) {
+    auto trips = std::make_unique<std::array<char16_t, 0x10000>>();
+    for (std::size_t unit = 0; unit < trips->size(); ++unit) {
+        const std::uint16_t code =
+            unit < 0x80 ? static_cast<std::uint16_t>(unit) : tables.encode[unit];
+        char16_t& trip = (*trips)[unit];
+        if (code == kNoGbkCharacter) {
+            trip = u'?';
+        } else if (code < 0x80) {
+            trip = static_cast<char16_t>(code);
+        } else if (code < 0x81 || (code >= 0x8100 && tables.decode[code] != kNoGbkCharacter)) {
+            trip = tables.decode[code] == kNoGbkCharacter ? kReplacement : tables.decode[code];
+        } else {
+            trip = kNoGbkCharacter;
+        }
+    }
+    return trips;
+}
+
+const std::array<char16_t, 0x10000>& RoundTrips() {
+    static const std::unique_ptr<std::array<char16_t, 0x10000>> trips = ReadRoundTrips(Tables());
+    return *trips;
+}
+
+// One character of text from its round trip: a character beyond the BMP
+// (a surrogate pair on its way) is one "?".
+char16_t RoundTrip(const std::array<char16_t, 0x10000>& trips, char32_t code) {
+    return code < 0x10000 ? trips[code] : u'?';
+}
+
 }  // namespace
+
+void Utf16ThroughGbk(std::string_view utf8, std::u16string& units) {
+    utf8 = utf8.substr(0, utf8.find('\0'));
+    const std::array<char16_t, 0x10000>& trips = RoundTrips();
+    units.clear();
+    units.reserve(utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const std::size_t ascii = at;
+        while (at < utf8.size() && ByteAt(utf8, at) < 0x80)
+            ++at;
+        units.append(utf8.begin() + static_cast<std::ptrdiff_t>(ascii),
+                     utf8.begin() + static_cast<std::ptrdiff_t>(at));
+        if (at == utf8.size()) break;
+        char32_t code = 0;
+        std::size_t length = ReadUtf8(utf8, at, code);
+        if (length == 0) {
+            code = kReplacement;
+            length = 1;
+        }
+        const char16_t trip = RoundTrip(trips, code);
+        if (trip == kNoGbkCharacter) {
+            units = ToUtf16(GbkFromUtf8(utf8), CodePage::Gbk);
+            return;
+        }
+        units.push_back(trip);
+        at += length;
+    }
+}
 
 std::u16string ToUtf16(std::string_view bytes, CodePage from) {
     return from == CodePage::Gbk ? GbkToUtf16(bytes) : Utf8ToUtf16(bytes);

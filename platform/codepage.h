@@ -24,6 +24,11 @@ std::string FromUtf16(std::u16string_view units, CodePage to);
 std::string GbkFromUtf8(std::string_view utf8);
 std::string Utf8FromGbk(std::string_view gbk);
 
+// What ToUtf16(GbkFromUtf8(utf8), CodePage::Gbk) gives, made in one pass into
+// `units`, whose storage is kept from one call to the next: the text the
+// matcher sees of a page. Like Utf8ToGbk, it ends at the first zero byte.
+void Utf16ThroughGbk(std::string_view utf8, std::u16string& units);
+
 // Byte offset in `gbk` of the character that gives unit `unit` of
 // ToUtf16(gbk, CodePage::Gbk); the size of `gbk` when `unit` is past its end.
 std::size_t GbkByteOffset(std::string_view gbk, std::size_t unit);

@@ -366,6 +366,18 @@ std::size_t HttpRequest::Read(std::span<char> buffer) {
     return count;
 }
 
+std::size_t HttpRequest::ReadAppend(ByteText& body) {
+    if (!exchange_ || !exchange_->sent) return 0;
+    Exchange& exchange = *exchange_;
+    if (curl::DownloadsAbandoned()) exchange.Abandon();
+    exchange.Drive();
+    const std::size_t count = exchange.pending.size() - exchange.taken;
+    body.append(exchange.pending, exchange.taken, count);
+    exchange.pending.clear();
+    exchange.taken = 0;
+    return count;
+}
+
 Text HttpRequest::RawHeaders() const {
     return exchange_ ? exchange_->rawHeaders : Text();
 }

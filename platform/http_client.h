@@ -102,6 +102,10 @@ public:
     // Up to `buffer.size()` bytes of the body; 0 at its end, on failure and once
     // downloads are abandoned.
     std::size_t Read(std::span<char> buffer);
+    // Appends to `body` every byte of the body that has come in, waiting for
+    // some when none has; 0 as Read gives it. No bytes pass through a buffer
+    // of the caller's on their way.
+    std::size_t ReadAppend(ByteText& body);
 
     // How the exchange ended; meaningful once Read has delivered 0.
     HttpEnd End() const;

@@ -4,29 +4,31 @@
 #include <pcre2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/regex_opening.h"
+
 namespace lodexa {
 namespace {
 
-// Bounds for one start position: thousands of times what the harvest patterns
-// need at a listing or a company block, low enough that a start position where
-// a pattern backtracks without end is given up within milliseconds.
-constexpr std::uint32_t kMatchLimit = 1'000'000;
+// Bounds of the work one subject may cost, counted by the engine itself (see
+// kRegexStartSteps). Counts, not seconds, so a page gives the same matches on
+// any machine, however busy.
 constexpr std::uint32_t kDepthLimit = 1'000'000;
-// Matching one subject stops after this time, keeping the matches found by then.
-constexpr std::chrono::milliseconds kTimeBudget(1000);
-// A search looks for the start of its next match within a window of the
-// subject, so that the time budget is looked at between windows; a window
-// whose search is slow makes the next ones smaller.
+// A search without an opening looks for the start of its next match within a
+// window of the subject; after a try that runs into the limit the windows
+// shrink, so that trying their start positions one by one stays short.
 constexpr std::size_t kFirstWindow = 65536;
 constexpr std::size_t kSmallestWindow = 256;
-constexpr std::chrono::milliseconds kSlowWindow(20);
+// A try sees the subject up to this far past the last start position it may
+// use; one that needs to look further is passed over like one that runs into
+// the limit, so that no try scans a huge subject to its end. A company block
+// or a listing is a few hundred units long.
+constexpr std::size_t kTryReach = 65536;
 constexpr std::size_t kJitStackStart = 32 * 1024;
 constexpr std::size_t kJitStackMax = 1024 * 1024;
 // The harvesters use two fixed patterns; a few more leave room for other callers.
@@ -34,33 +36,42 @@ constexpr std::size_t kCacheSize = 32;
 
 class CompiledPattern {
 public:
-    explicit CompiledPattern(pcre2_code* code) : code_(code) {
+    // `opening`, when there is one, finds the places where a match can start.
+    CompiledPattern(pcre2_code* code, pcre2_code* opening) : code_(code), opening_(opening) {
         pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &groups_);
     }
-    ~CompiledPattern() { pcre2_code_free(code_); }
+    ~CompiledPattern() {
+        pcre2_code_free(code_);
+        pcre2_code_free(opening_);
+    }
     CompiledPattern(const CompiledPattern&) = delete;
     CompiledPattern& operator=(const CompiledPattern&) = delete;
 
     const pcre2_code* code() const { return code_; }
+    const pcre2_code* opening() const { return opening_; }
     int groups() const { return static_cast<int>(groups_); }
 
 private:
     pcre2_code* code_;
+    pcre2_code* opening_;
     std::uint32_t groups_ = 0;
 };
 
-std::uint32_t CompileOptions(const RegexEngine& engine) {
+// `validSubject`: a subject of well-formed UTF-16, checked once by the caller,
+// lets every search skip the engine's own check of the rest of the subject,
+// which would otherwise cost each search time in proportion to it.
+std::uint32_t CompileOptions(const RegexEngine& engine, bool validSubject) {
     // UTF mode folds letters beyond ASCII too; without UCP, "\s" keeps to its six
     // ASCII spaces and never takes U+3000, the full-width space of Chinese pages.
-    std::uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY |
-                            PCRE2_NEVER_BACKSLASH_C | PCRE2_USE_OFFSET_LIMIT;
+    std::uint32_t options =
+        PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C | PCRE2_USE_OFFSET_LIMIT;
+    if (!validSubject) options |= PCRE2_MATCH_INVALID_UTF;
     if (engine.IgnoreCase()) options |= PCRE2_CASELESS;
     if (engine.Multiline()) options |= PCRE2_MULTILINE;
     return options;
 }
 
-std::shared_ptr<const CompiledPattern> CompileNew(std::u16string_view pattern,
-                                                  std::uint32_t options) {
+pcre2_code* CompileCode(std::u16string_view pattern, std::uint32_t options) {
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     if (context == nullptr) return nullptr;
     // Set here, never left to how the library was built: "." must take CR and
@@ -71,10 +82,26 @@ std::shared_ptr<const CompiledPattern> CompileNew(std::u16string_view pattern,
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                      options, &error, &errorOffset, context);
     pcre2_compile_context_free(context);
-    if (code == nullptr) return nullptr;
     // Without JIT (an unsupported machine) the interpreter runs the same pattern.
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-    return std::make_shared<const CompiledPattern>(code);
+    if (code != nullptr) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
+    return code;
+}
+
+std::shared_ptr<const CompiledPattern> CompileNew(std::u16string_view pattern,
+                                                  std::uint32_t options) {
+    pcre2_code* code = CompileCode(pattern, options);
+    if (code == nullptr) return nullptr;
+    // The opening is searched for as written, with the pattern's own options,
+    // so that it folds case exactly as the pattern does. A subject with a
+    // lone surrogate is searched as a whole: the engine then keeps its
+    // matches within the well-formed stretches, which tries at each opening
+    // alone would not.
+    pcre2_code* opening = nullptr;
+    const std::u16string_view text = RegexOpening(pattern);
+    constexpr std::uint32_t kOpeningOptions = PCRE2_UTF | PCRE2_CASELESS | PCRE2_USE_OFFSET_LIMIT;
+    if (!text.empty() && (options & PCRE2_MATCH_INVALID_UTF) == 0)
+        opening = CompileCode(text, PCRE2_LITERAL | (options & kOpeningOptions));
+    return std::make_shared<const CompiledPattern>(code, opening);
 }
 
 // Compiled forms shared by every engine and thread: a compiled pattern is
@@ -108,7 +135,7 @@ public:
         : context_(pcre2_match_context_create(nullptr)),
           stack_(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr)) {
         if (context_ == nullptr) return;
-        pcre2_set_match_limit(context_, kMatchLimit);
+        pcre2_set_match_limit(context_, kRegexStartSteps);
         pcre2_set_depth_limit(context_, kDepthLimit);
         if (stack_ != nullptr) pcre2_jit_stack_assign(context_, nullptr, stack_);
     }
@@ -166,49 +193,102 @@ bool IsPairAt(std::u16string_view text, std::size_t at) {
            text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
 }
 
+// Every surrogate of `text` is one of a pair.
+bool IsWellFormed(std::u16string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] < 0xD800 || text[at] > 0xDFFF) continue;
+        if (!IsPairAt(text, at)) return false;
+        ++at;
+    }
+    return true;
+}
+
 // The position after `at`, over a whole surrogate pair.
 std::size_t NextPosition(std::u16string_view text, std::size_t at) {
     return at + (IsPairAt(text, at) ? 2 : 1);
 }
 
+// A try that ran into a limit, or that reached the end of the text it sees
+// (a partial match) before its end was the subject's.
 bool IsLimit(int rc) {
-    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
-           rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT;
+    return rc == PCRE2_ERROR_PARTIAL || rc == PCRE2_ERROR_MATCHLIMIT ||
+           rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+           rc == PCRE2_ERROR_JIT_STACKLIMIT;
 }
 
-// Finds matches one after another within the time budget. A start position
-// that runs into a limit is passed over; the matches before and after it stand.
+// Finds matches one after another within the subject's budget of work. A
+// start position that runs into a limit is passed over; the matches before
+// and after it stand. Once kRegexRunawayTries tries have run into a limit,
+// the search ends with the matches found by then.
 class BoundedSearch {
 public:
-    using Clock = std::chrono::steady_clock;
     enum class Found { Match, None, Failed };
 
-    BoundedSearch(const pcre2_code* code, std::u16string_view subject, pcre2_match_data* data,
+    BoundedSearch(const CompiledPattern& compiled, std::u16string_view subject, bool validSubject,
+                  pcre2_match_data* data, pcre2_match_data* openingData,
                   pcre2_match_context* context)
-        : code_(code),
+        : compiled_(compiled),
           subject_(subject),
           units_(reinterpret_cast<PCRE2_SPTR>(subject.data())),
           data_(data),
+          openingData_(openingData),
           context_(context),
-          deadline_(Clock::now() + kTimeBudget) {}
+          unchecked_(validSubject ? PCRE2_NO_UTF_CHECK : 0) {}
 
     // The pairs of the ovector the last match set.
     int Pairs() const { return pairs_; }
 
     // The first match that starts at `start` or later; None as well once the
-    // time is up.
+    // budget is spent.
     Found Next(std::size_t start) {
-        while (start <= subject_.size()) {
-            if (Clock::now() >= deadline_) return Found::None;
+        return compiled_.opening() != nullptr ? NextAtOpenings(start) : NextInWindows(start);
+    }
+
+private:
+    bool Spent() const { return runaways_ >= kRegexRunawayTries; }
+
+    // The engine's result for the pattern; a match also leaves its number of
+    // set pairs in `pairs_`, and a try that runs into a limit is counted.
+    // `last`: the last start position the try may use.
+    int Match(std::size_t start, std::size_t last, std::uint32_t options) {
+        const std::size_t seen = std::min(subject_.size(), last + kTryReach);
+        if (seen < subject_.size()) options |= PCRE2_PARTIAL_HARD;
+        const int rc = pcre2_match(compiled_.code(), units_, seen, start, options | unchecked_,
+                                   data_, context_);
+        if (rc >= 0) pairs_ = rc;
+        if (IsLimit(rc)) ++runaways_;
+        return rc;
+    }
+
+    // Each place where the opening occurs gets a try of its own: a linear
+    // search finds it, and no try pays for the steps of another.
+    Found NextAtOpenings(std::size_t start) {
+        pcre2_set_offset_limit(context_, PCRE2_UNSET);
+        const PCRE2_SIZE* opened = pcre2_get_ovector_pointer(openingData_);
+        while (start <= subject_.size() && !Spent()) {
+            const int rc = pcre2_match(compiled_.opening(), units_, subject_.size(), start,
+                                       unchecked_, openingData_, context_);
+            if (rc == PCRE2_ERROR_NOMATCH) return Found::None;
+            if (rc < 0) return Found::Failed;
+            const std::size_t at = opened[0];
+            const int tried = Match(at, at, PCRE2_ANCHORED);
+            if (tried >= 0) return Found::Match;
+            if (tried != PCRE2_ERROR_NOMATCH && !IsLimit(tried)) return Found::Failed;
+            start = NextPosition(subject_, at);
+        }
+        return Found::None;
+    }
+
+    // Without an opening the engine finds the start positions itself, one
+    // window at a time; PCRE2's offset limit keeps them inside the window.
+    Found NextInWindows(std::size_t start) {
+        while (start <= subject_.size() && !Spent()) {
             const std::size_t last = std::min(subject_.size(), start + window_);
             pcre2_set_offset_limit(context_, last);
-            const Clock::time_point began = Clock::now();
-            const int rc = Match(start, 0);
-            if (Clock::now() - began > kSlowWindow) {
-                window_ = std::max(window_ / 8, kSmallestWindow);
-            }
+            const int rc = Match(start, last, 0);
             if (rc >= 0) return Found::Match;
             if (IsLimit(rc)) {
+                window_ = std::max(window_ / 8, kSmallestWindow);
                 const Found found = EachStartAlone(start, last);
                 if (found != Found::None) return found;
             } else if (rc != PCRE2_ERROR_NOMATCH) {
@@ -220,33 +300,26 @@ public:
         return Found::None;
     }
 
-private:
-    // The engine's result; a match also leaves its number of set pairs in `pairs_`.
-    int Match(std::size_t start, std::uint32_t options) {
-        const int rc = pcre2_match(code_, units_, subject_.size(), start, options, data_, context_);
-        if (rc >= 0) pairs_ = rc;
-        return rc;
-    }
-
     // Some start position from `first` to `last` ran into a limit: tries each
     // one by itself and passes over those that do.
     Found EachStartAlone(std::size_t first, std::size_t last) {
-        for (std::size_t at = first; at <= last; at = NextPosition(subject_, at)) {
-            if (Clock::now() >= deadline_) return Found::None;
-            const int rc = Match(at, PCRE2_ANCHORED);
+        for (std::size_t at = first; at <= last && !Spent(); at = NextPosition(subject_, at)) {
+            const int rc = Match(at, at, PCRE2_ANCHORED);
             if (rc >= 0) return Found::Match;
             if (rc != PCRE2_ERROR_NOMATCH && !IsLimit(rc)) return Found::Failed;
         }
         return Found::None;
     }
 
-    const pcre2_code* code_;
+    const CompiledPattern& compiled_;
     std::u16string_view subject_;
     PCRE2_SPTR units_;
     pcre2_match_data* data_;
+    pcre2_match_data* openingData_;
     pcre2_match_context* context_;
-    Clock::time_point deadline_;
+    std::uint32_t unchecked_;
     std::size_t window_ = kFirstWindow;
+    int runaways_ = 0;
     int pairs_ = 0;
 };
 
@@ -256,7 +329,8 @@ private:
 bool FindAll(const RegexEngine& engine, std::u16string_view subject, int& groups,
              std::vector<std::size_t>& spans) {
     if (subject.size() > static_cast<std::size_t>(INT_MAX)) return false;
-    auto compiled = Compile(engine.Pattern(), CompileOptions(engine));
+    const bool valid = IsWellFormed(subject);
+    auto compiled = Compile(engine.Pattern(), CompileOptions(engine, valid));
     if (compiled == nullptr) return false;
     const LentSettings lent;
     const MatchSettings& settings = *lent;
@@ -264,11 +338,17 @@ bool FindAll(const RegexEngine& engine, std::u16string_view subject, int& groups
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
         pcre2_match_data_create_from_pattern(compiled->code(), nullptr));
     if (data == nullptr) return false;
+    std::unique_ptr<pcre2_match_data, MatchDataDeleter> openingData;
+    if (compiled->opening() != nullptr) {
+        openingData.reset(pcre2_match_data_create(1, nullptr));
+        if (openingData == nullptr) return false;
+    }
 
     groups = compiled->groups();
     const std::size_t slots = 2 * (static_cast<std::size_t>(groups) + 1);
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-    BoundedSearch search(compiled->code(), subject, data.get(), settings.context());
+    BoundedSearch search(*compiled, subject, valid, data.get(), openingData.get(),
+                         settings.context());
     std::size_t start = 0;
     while (start <= subject.size()) {
         const BoundedSearch::Found found = search.Next(start);
@@ -363,6 +443,17 @@ std::shared_ptr<const RegexMatchCollection> RegexEngine::Execute(std::u16string 
     if (!FindAll(*this, subject, groups, spans)) return nullptr;
     return std::shared_ptr<const RegexMatchCollection>(
         new RegexMatchCollection(std::move(subject), groups, std::move(spans)));
+}
+
+bool RegexEngine::Visit(std::u16string_view subject,
+                        const std::function<void(const RegexMatch&)>& visit) const {
+    int groups = 0;
+    std::vector<std::size_t> spans;
+    if (!FindAll(*this, subject, groups, spans)) return false;
+    const std::size_t slots = 2 * (static_cast<std::size_t>(groups) + 1);
+    for (std::size_t first = 0; first < spans.size(); first += slots)
+        visit(RegexMatch(subject, spans.data() + first, groups));
+    return true;
 }
 
 std::optional<std::u16string> RegexEngine::Replace(std::u16string_view subject,

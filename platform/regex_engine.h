@@ -10,6 +10,8 @@
 // after an empty match the next search starts one character further on.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,16 @@
 #include <vector>
 
 namespace lodexa {
+
+// The bounds of the work matching one subject may cost, counted in the
+// engine's own steps, never in seconds, so that a page gives the same matches
+// on any machine. With JIT a step is about one character that a lazy group
+// takes on: a company block of the site needs about 100, a listing about 20.
+// A start position whose try needs more than this is passed over...
+inline constexpr std::uint32_t kRegexStartSteps = 30'000;
+// ...and once this many tries have run into a limit, matching the subject
+// ends with the matches found by then.
+inline constexpr int kRegexRunawayTries = 4096;
 
 // One match of a collection; valid as long as the collection it came from.
 class RegexMatch {
@@ -32,6 +44,7 @@ public:
 
 private:
     friend class RegexMatchCollection;
+    friend class RegexEngine;
     RegexMatch(std::u16string_view subject, const std::size_t* spans, int groups)
         : subject_(subject), spans_(spans), groups_(groups) {}
     std::u16string_view Span(int slot) const;
@@ -68,10 +81,16 @@ public:
     const std::u16string& Pattern() const { return pattern_; }
     void SetPattern(std::u16string pattern) { pattern_ = std::move(pattern); }
 
-    // All matches in `subject` (the first only unless Global). None when the
-    // pattern is invalid or the subject drives the engine into its match or
-    // depth limit: a pathological page costs a bounded time, never a hang.
+    // All matches in `subject` (the first only unless Global), within the
+    // bounds above: a pathological page costs bounded work, never a hang,
+    // and gives the same matches on any machine. None when the pattern is
+    // invalid.
     std::shared_ptr<const RegexMatchCollection> Execute(std::u16string subject) const;
+
+    // The matches Execute would find, handed to `visit` one by one while the
+    // caller keeps `subject`: nothing is copied. False when the pattern is invalid.
+    bool Visit(std::u16string_view subject,
+               const std::function<void(const RegexMatch&)>& visit) const;
 
     // `subject` with the matches Execute would find replaced. In `replacement`,
     // $1 to $99 stand for a group, $& for the match, $` for the text before it,

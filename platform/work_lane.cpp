@@ -54,10 +54,6 @@ void WorkLane::AbandonDownloads() {
     lane_->downloads.Abandon();
 }
 
-void WorkLane::AllowDownloads() {
-    lane_->downloads.Allow();
-}
-
 void WorkLane::Finish() {
     lane_->pool.waitForDone();
     while (lane_->ApplyNext()) {

@@ -28,9 +28,8 @@ public:
     bool Busy() const;
 
     // Every download the lane's work has under way ends at once, and every
-    // later one fails until AllowDownloads.
+    // later one fails.
     void AbandonDownloads();
-    void AllowDownloads();
 
     // Waits for the work handed over and applies its results, here and now.
     void Finish();

@@ -9,6 +9,7 @@
 #include "harvest/detail_harvester.h"
 #include "harvest/search_harvester.h"
 #include "net/page_fetcher.h"
+#include "net/utf8_to_gbk.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "tests/support/demo_directory.h"
@@ -374,16 +375,19 @@ TEST_F(HarvestTest, AfterClearingTheWalkStartsAgainAtRowZero) {
     EXPECT_EQ(companyList.RowCount(), 1) << "nothing counts as a duplicate any more";
 }
 
-// Matching a page is bounded: a page that keeps the pattern backtracking for
-// longer than the bound still gives the company matched before it.
-TEST(HostilePageTest, BoundedMatchingKeepsTheCompanyFoundBeforeTheBound) {
+// Matching a page is bounded by counted work: a 10 MB page that keeps the
+// pattern backtracking at every line still gives its valid companies, the
+// one at its very end included.
+TEST(HostilePageTest, BoundedMatchingKeepsTheCompaniesAnywhereOnThePage) {
     const std::string page = testing::HostileCompanyPage(10 << 20);
     PageDownload download;
     download.body = page;
     const CompanyPage read = ReadCompanyPage([&](const Text&) { return download; }, "x");
-    ASSERT_EQ(read.companies.size(), 1U);
-    EXPECT_EQ(read.companies[0].name, Gbk(u"杭州瑞康医疗器械有限公司"));
+    ASSERT_EQ(read.companies.size(), 2U);
+    EXPECT_EQ(read.companies[0].name, Utf8ToGbk(testing::kHostileFirstCompany));
     EXPECT_EQ(read.companies[0].mail, "sales@ruikang.test");
+    EXPECT_EQ(read.companies[1].name, Utf8ToGbk(testing::kHostileLastCompany));
+    EXPECT_EQ(read.companies[1].address, Gbk(u"宁波市"));
 }
 
 // A page may hold company blocks twice: a block is skipped when the row's

@@ -128,5 +128,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"empty", "", u""}),
     testing::CaseName());
 
+// The matcher's text of a page, made in one pass, is the text the page gives
+// on its way through GBK and back: for every character of the BMP, for
+// characters beyond it, for malformed bytes, and into a text that held a
+// longer page before.
+TEST(CodePageTest, OnePassGivesThePageAsGbkGivesIt) {
+    std::u16string every;
+    for (char32_t code = 1; code < 0x10000; ++code) {
+        if (code < 0xD800 || code > 0xDFFF) every.push_back(static_cast<char16_t>(code));
+    }
+    const std::vector<std::string> pages = {
+        FromUtf16(every, CodePage::Utf8),
+        "a\xF0\x9F\x98\x80"
+        "b\xC0\xAF\xE4\xB8"
+        "c\xED\xA0\x80\xFF\xE4\xB8\xAD",
+        std::string("\xE4\xB8\xAD\0after the zero", 17),
+        "",
+    };
+    std::u16string text;
+    for (const std::string& page : pages) {
+        Utf16ThroughGbk(page, text);
+        EXPECT_EQ(text, ToUtf16(GbkFromUtf8(page.substr(0, page.find('\0'))), CodePage::Gbk));
+    }
+}
+
 }  // namespace
 }  // namespace lodexa

@@ -55,21 +55,88 @@ TEST(RegexEngineTest, InvalidPatternGivesNoCollection) {
 }
 
 // A start position where the pattern backtracks without end is passed over
-// at the engine's limit; the matches before and after it stand, and a subject
-// that would take longer than the time budget gives what was found by then.
+// at the engine's limit and the matches before and after it stand, whether
+// the engine finds the start positions itself or searches for the pattern's
+// opening and tries each place alone.
 TEST(RegexEngineTest, RunawayStartsArePassedOverAndTheRestIsKept) {
-    const auto around =
-        Engine(u"x[bc]|(a+)+[bc]").Execute(u"xb" + std::u16string(40, u'a') + u"dxc");
+    const std::u16string runaway(40, u'a');
+    const auto around = Engine(u"x[bc]|(a+)+[bc]").Execute(u"xb" + runaway + u"dxc");
     ASSERT_NE(around, nullptr);
-    ASSERT_EQ(around->Count(), 2);
-    EXPECT_EQ(around->Item(0)->Value(), u"xb");
-    EXPECT_EQ(around->Item(1)->Value(), u"xc");
+    EXPECT_EQ(Values(*around), (std::vector<std::u16string>{u"xb", u"xc"}));
+
+    const auto opened = Engine(u"<(a+)+[bc]>").Execute(u"<ab><" + runaway + u"d><ac>");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Values(*opened), (std::vector<std::u16string>{u"<ab>", u"<ac>"}));
+
+    EXPECT_EQ(Engine(u"(a+)+[bc]").Execute(runaway + u"b")->Count(), 1);
+}
+
+// A subject ends once kRegexRunawayTries tries have run into a limit, with
+// the matches found by then: a count of tries, so that the same subject gives
+// the same matches on any machine, however busy.
+TEST(RegexEngineTest, ASubjectEndsAfterItsRunawayTries) {
+    auto subject = [](int runaways) {
+        std::u16string text = u"<ab>";
+        for (int i = 0; i < runaways; ++i)
+            text += u"<" + std::u16string(40, u'a') + u"d>";
+        return text + u"<ac>";
+    };
+    const auto within = Engine(u"<(a+)+[bc]>").Execute(subject(kRegexRunawayTries - 1));
+    ASSERT_NE(within, nullptr);
+    EXPECT_EQ(Values(*within), (std::vector<std::u16string>{u"<ab>", u"<ac>"}));
+    const auto beyond = Engine(u"<(a+)+[bc]>").Execute(subject(kRegexRunawayTries));
+    ASSERT_NE(beyond, nullptr);
+    EXPECT_EQ(Values(*beyond), (std::vector<std::u16string>{u"<ab>"}));
 
     const auto endless = Engine(u"(?:(a)|b)*c").Execute(std::u16string(2'000'000, u'a'));
     ASSERT_NE(endless, nullptr);
     EXPECT_EQ(endless->Count(), 0);
-    EXPECT_EQ(Engine(u"(a+)+[bc]").Execute(std::u16string(40, u'a') + u"b")->Count(), 1);
 }
+
+struct FindCase {
+    const char* name;
+    std::u16string pattern;
+    bool ignoreCase;
+    std::u16string subject;
+    std::vector<std::u16string> expected;
+};
+
+class RegexFindTest : public ::testing::TestWithParam<FindCase> {};
+
+// Where a pattern opens with literal text, only the places it occurs are
+// tried: they must give exactly the matches a search of every place gives.
+TEST_P(RegexFindTest, FindsEveryMatchOfTheSubject) {
+    const auto& c = GetParam();
+    const auto matches = Engine(c.pattern, true, c.ignoreCase).Execute(c.subject);
+    ASSERT_NE(matches, nullptr);
+    EXPECT_EQ(Values(*matches), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegexFindTest,
+    ::testing::Values(
+        // The opening folds case as the pattern does, beyond ASCII too.
+        FindCase{"caseless_opening",
+                 u"sup(\\d)",
+                 true,
+                 u"SUP1 \u017Fup2 sUp3 sp4",
+                 {u"SUP1", u"\u017Fup2", u"sUp3"}},
+        FindCase{"kelvin_sign", u"k(\\d)", true, u"K1 \u212A2", {u"K1", u"\u212A2"}},
+        FindCase{"case_kept", u"sup(\\d)", false, u"SUP1 sup2", {u"sup2"}},
+        // Matches never overlap: an opening inside a match is not tried again.
+        FindCase{"inside_a_match", u"ab.*?b", false, u"abab ab", {u"abab"}},
+        // The quantified last character is no part of the opening.
+        FindCase{"quantified_last", u"ab*c", false, u"ac abbc", {u"ac", u"abbc"}},
+        FindCase{"pair_opening", u"😀(.)", false, u"x😀y😀", {u"😀y"}},
+        // A subject with a lone surrogate is matched as well, around it.
+        FindCase{"lone_surrogate",
+                 u"b.",
+                 false,
+                 u"ab\xD800"
+                 u"bc",
+                 {u"bc"}},
+        FindCase{"alternation", u"ab|c", false, u"cab", {u"c", u"ab"}}),
+    testing::CaseName());
 
 // One compiled form serves a pattern with given options; other options get their own.
 TEST(RegexEngineTest, OptionsAreNeverTakenFromAnotherCompiledForm) {
