@@ -128,7 +128,7 @@ void MainWindow::BindEvents() {
     connect(searchButton_, &QPushButton::clicked, this, [this] { session_.Search(); });
     connect(stopButton_, &QPushButton::clicked, this, [this] { session_.Stop(); });
     connect(keywordBox_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { session_.SetKeyword(FromQString(text)); });
+            [this](const QString& text) { session_.SetKeyword(text.toStdU16String()); });
     connect(companyView_, &ReportListView::MenuRequested, this,
             [this](QPoint at) { OnListRightClicked(ListId::CompanyList, at); });
     connect(workView_, &ReportListView::MenuRequested, this,
@@ -156,6 +156,10 @@ void MainWindow::BindEvents() {
     }
     connect(menu_->addAction(Q(u"关于作者")), &QAction::triggered, this,
             [this] { OnAboutSelected(); });
+    // Commands beyond the original menu come after it, behind a separator.
+    menu_->addSeparator();
+    connect(menu_->addAction(Q(u"重新下载失败项")), &QAction::triggered, this,
+            [this] { session_.RetakeFailed(); });
 }
 
 void MainWindow::BindSession() {

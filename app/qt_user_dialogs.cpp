@@ -39,6 +39,10 @@ MessageAnswer QtUserDialogs::ShowMessage(const MessageRequest& request) {
                     request.buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                              : QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    if (request.buttons == MessageButtons::YesNo) {
+        box.setDefaultButton(request.defaultAnswer == MessageAnswer::No ? QMessageBox::No
+                                                                        : QMessageBox::Yes);
+    }
     switch (box.exec()) {
         case QMessageBox::Yes:
             return MessageAnswer::Yes;

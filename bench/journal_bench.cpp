@@ -127,6 +127,8 @@ JournalChange HarvestOf(int companies, int steps) {
         .keyword = Gbk(u"医疗器械"),
         .pageCounter = (companies + steps) / 20 + 1,
         .searchEnded = true,
+        .failedPages = {},
+        .failedRows = {},
         .cursor = companies,
         .visitedRow = companies - 1,
         .workCountText = Gbk(u"搜索结果：") + DecimalText(companies + steps) + Gbk(u"条"),

@@ -18,6 +18,8 @@ struct MessageRequest {
     Text title;  // GBK
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // The answer Enter gives to a question; Yes unless said otherwise.
+    MessageAnswer defaultAnswer = MessageAnswer::Yes;
 };
 
 struct SaveFileRequest {

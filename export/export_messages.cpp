@@ -16,9 +16,9 @@ void ReportSaveFailure(UserDialogs& dialogs, const std::string& path, std::error
 
 void ReportCompaniesLeftOut(UserDialogs& dialogs, int most, int leftOut) {
     Text count = DecimalText(most);
-    dialogs.ShowMessage({.text = Gbk(u"Excel 表最多容纳 ") + count + Gbk(u" 条公司：已保存前 ") +
-                                 count + Gbk(u" 条，其余 ") + DecimalText(leftOut) +
-                                 Gbk(u" 条未保存。\r\n全部名录请用“导出名录到TXT文档”导出。"),
+    dialogs.ShowMessage({.text = Gbk(u"Excel 表最多容纳 ") + count + Gbk(u" 家公司：已保存前 ") +
+                                 count + Gbk(u" 家，其余 ") + DecimalText(leftOut) +
+                                 Gbk(u" 家未保存。\r\n全部名录请用“导出名录到TXT文档”导出。"),
                          .title = Gbk(u"导出名录"),
                          .icon = MessageIcon::None,
                          .buttons = MessageButtons::Ok});

@@ -5,7 +5,9 @@
 #include "harvest/harvest_patterns.h"
 #include "match/page_matcher.h"
 #include "net/page_body.h"
+#include "net/readable_page.h"
 #include "platform/gbk.h"
+#include "platform/log.h"
 
 namespace lodexa {
 namespace {
@@ -24,7 +26,8 @@ bool IsListed(const ReportList& companyList, const Text& title, const Text& name
 }  // namespace
 
 CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url) {
-    CompanyPage page{fetch(url), {}};
+    CompanyPage page{fetch(url), {}, {}};
+    MakeReadable(page.download);
     if (page.download.failure != DownloadFailure::None) return page;
     // Group 7, the mail link's visible text, is not kept.
     for (std::vector<Text>& texts :
@@ -42,40 +45,90 @@ CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url) {
 }
 
 std::optional<Text> DetailHarvester::BeginStep(ReportList& workList) {
+    visitingRetake_ = !retake_.empty();
+    if (visitingRetake_) {
+        visiting_ = retake_.front();
+        return workList.GetCellText(visiting_, 1);
+    }
     int row = workList.SelectedRow();
     if (row == -1 || row == visitedRow_) {
         if (row + 1 >= workList.RowCount()) return std::nullopt;
         workList.SelectRow(++row);
     }
+    visiting_ = row;
     return workList.GetCellText(row, 1);
 }
 
 RetryDecision DetailHarvester::FinishStep(const CompanyPage& page, ReportList& workList,
-                                          ReportList& companyList, StatusTexts& status) {
-    const RetryDecision decision = retries_.After(page.download, plan_);
-    const int row = workList.SelectedRow();
+                                          ReportList& companyList, StatusTexts& status,
+                                          SiteWatch& site) {
+    const RetryDecision decision =
+        retries_.After(page.download, plan_, site, page.knownGoodAnswered);
+    const int row = visiting_;
     LogRetryDecision(workList.GetCellText(row, 1), page.download, decision);
     if (decision.action == RetryDecision::Action::Retry) return decision;
     retries_.Reset();
-    if (decision.action == RetryDecision::Action::GiveUp) ++failedCompanies_;
-    for (const Company& company : page.companies) {
-        if (IsListed(companyList, workList.GetCellText(row, 0), company.name)) continue;
-        AppendRecord(companyList, company);
+    if (visitingRetake_) retake_.pop_front();
+    if (decision.action == RetryDecision::Action::GiveUp) {
+        failedRows_.push_back(row);
+    } else {
+        site.Answered(workList.GetCellText(row, 1));
+        TakeCompanies(page, workList, row, companyList);
     }
-    visitedRow_ = row;
-    workList.SelectRow(row + 1);
+    if (!visitingRetake_) {
+        visitedRow_ = row;
+        workList.SelectRow(row + 1);
+    }
     status.SetStatusText(StatusPart::CompanyCount,
                          Gbk(u"名录搜索结果：") + DecimalText(companyList.RowCount()) + Gbk(u"条"));
     return decision;
+}
+
+void DetailHarvester::TakeCompanies(const CompanyPage& page, const ReportList& workList, int row,
+                                    ReportList& companyList) {
+    const Text& address = workList.GetCellText(row, 1);
+    if (page.companies.empty()) {
+        ++unreadable_;
+        LogNote(LogRoom::Harvest, address + ": no company found in the page");
+    }
+    for (const Company& company : page.companies) {
+        if (IsListed(companyList, workList.GetCellText(row, 0), company.name)) {
+            ++duplicates_;
+            LogNote(LogRoom::Harvest, address + ": listed already, left out");
+            continue;
+        }
+        AppendRecord(companyList, company);
+    }
+}
+
+void DetailHarvester::RetakeFailed() {
+    retake_.insert(retake_.end(), failedRows_.begin(), failedRows_.end());
+    failedRows_.clear();
+}
+
+CompanyWalkPosition DetailHarvester::Position(const ReportList& workList) const {
+    CompanyWalkPosition position{.cursor = workList.SelectedRow(),
+                                 .visitedRow = visitedRow_,
+                                 .failedRows = failedRows_,
+                                 .duplicates = duplicates_,
+                                 .unreadable = unreadable_};
+    position.failedRows.insert(position.failedRows.end(), retake_.begin(), retake_.end());
+    return position;
 }
 
 void DetailHarvester::Resume(const CompanyWalkPosition& position, ReportList& workList) {
     Forget();
     workList.SelectRow(position.cursor);
     visitedRow_ = position.visitedRow;
+    for (int row : position.failedRows) {
+        if (row >= 0 && row < workList.RowCount()) failedRows_.push_back(row);
+    }
+    duplicates_ = position.duplicates;
+    unreadable_ = position.unreadable;
 }
 
 bool DetailHarvester::VisitedAll(const ReportList& workList) const {
+    if (!retake_.empty()) return false;
     const int last = workList.RowCount() - 1;
     return last == -1 || (workList.SelectedRow() == last && visitedRow_ == last);
 }

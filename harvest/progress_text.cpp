@@ -7,6 +7,13 @@ namespace {
 
 Text WaitText(const RetryWait& wait) {
     const RetryDecision& decision = wait.decision;
+    // The site is down: no try is counted, the walk waits as long as it takes.
+    if (decision.outage) {
+        const Text status =
+            decision.status > 0 ? Gbk(u"（") + DecimalText(decision.status) + Gbk(u"）") : Text();
+        return Gbk(u"网站暂时无法使用") + status + Gbk(u"，") + DecimalText(wait.secondsLeft) +
+               Gbk(u"秒后重试");
+    }
     Text why;
     if (decision.failure == DownloadFailure::Unreachable) {
         why = Gbk(u"网站无法连接");
@@ -28,6 +35,17 @@ Text TimeLeftText(int rows, int perMinute) {
            Gbk(u"分钟");
 }
 
+// "采集结束；3页、17家未能下载": what kept the harvest from being complete.
+Text EndedText(const HarvestProgress& progress) {
+    Text failed;
+    if (progress.failedPages > 0) failed = DecimalText(progress.failedPages) + Gbk(u"页");
+    if (progress.failedCompanies > 0) {
+        if (!failed.empty()) failed += Gbk(u"、");
+        failed += DecimalText(progress.failedCompanies) + Gbk(u"家");
+    }
+    return Gbk(u"采集结束；") + failed + Gbk(u"未能下载");
+}
+
 void Join(Text& text, const Text& piece) {
     if (!text.empty()) text += Gbk(u"；");
     text += piece;
@@ -37,21 +55,32 @@ void Join(Text& text, const Text& piece) {
 
 Text ProgressText(const HarvestProgress& progress) {
     Text text;
+    const int failed = progress.failedPages + progress.failedCompanies;
     if (progress.waiting) Join(text, WaitText(*progress.waiting));
-    if (progress.completed) Join(text, Gbk(u"采集完成"));
+    if (progress.ended) Join(text, failed == 0 ? Gbk(u"采集完成") : EndedText(progress));
     if (progress.total > 0) {
         Join(text,
              Gbk(u"进度：") + DecimalText(progress.visited) + "/" + DecimalText(progress.total));
     }
-    if (progress.perMinute && !progress.completed && progress.total > 0) {
+    if (progress.perMinute && !progress.ended && progress.total > 0) {
         Join(text, Gbk(u"每分钟") + DecimalText(*progress.perMinute) + Gbk(u"家"));
         if (progress.searchEnded && !progress.waiting && *progress.perMinute > 0) {
             Join(text, TimeLeftText(progress.total - progress.visited, *progress.perMinute));
         }
     }
-    if (progress.failedPages + progress.failedCompanies > 0) {
+    if (failed > 0 && !progress.ended) {
         Join(text, Gbk(u"失败：") + DecimalText(progress.failedPages) + Gbk(u"页，") +
                        DecimalText(progress.failedCompanies) + Gbk(u"家"));
+    }
+    if (progress.ended && progress.duplicates + progress.unreadable > 0) {
+        Text left;
+        if (progress.duplicates > 0)
+            left = Gbk(u"重复") + DecimalText(progress.duplicates) + Gbk(u"家");
+        if (progress.unreadable > 0) {
+            if (!left.empty()) left += Gbk(u"，");
+            left += Gbk(u"无法识别") + DecimalText(progress.unreadable) + Gbk(u"家");
+        }
+        Join(text, left);
     }
     return text;
 }

@@ -19,8 +19,9 @@ struct RetryWait {
 struct HarvestProgress {
     // Set while a walk waits to try again; the search walk's wait when both do.
     std::optional<RetryWait> waiting;
-    // The search walk has ended and the company walk has visited every row.
-    bool completed = false;
+    // The search walk has ended and the company walk has visited every row:
+    // complete when nothing failed, else ended with what failed.
+    bool ended = false;
     // The search walk has ended for the keyword: the work list is whole.
     bool searchEnded = false;
     // Rows of the work list the company walk has visited, and all its rows.
@@ -31,11 +32,16 @@ struct HarvestProgress {
     std::optional<int> perMinute;
     int failedPages = 0;
     int failedCompanies = 0;
+    // Companies left out as listed already, and company pages that held none.
+    int duplicates = 0;
+    int unreadable = 0;
 };
 
 // For example "网站无法连接，5秒后第2次重试；进度：812/1109；每分钟300家",
-// "进度：812/1109；每分钟300家；剩余约1分钟" once the work list is whole, and
-// "采集完成；进度：1109/1109；失败：0页，17家"; empty before anything is listed.
+// "网站暂时无法使用（503），45秒后重试；进度：812/1109", "进度：812/1109；每分钟300家；
+// 剩余约1分钟" once the work list is whole, "采集完成；进度：1109/1109；重复20家，
+// 无法识别25家" and "采集结束；3页、17家未能下载；进度：1109/1109"; empty before anything
+// is listed.
 Text ProgressText(const HarvestProgress& progress);
 
 }  // namespace lodexa

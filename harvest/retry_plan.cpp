@@ -23,8 +23,9 @@ void LogRetryDecision(std::string_view url, const PageDownload& download,
         case RetryDecision::Action::Go:
             return;
         case RetryDecision::Action::Retry:
-            LogNote(LogRoom::Harvest, Text(url) + ": " + download.reason + "; try " +
-                                          DecimalText(decision.nextTry) + " in " +
+            LogNote(LogRoom::Harvest, Text(url) + ": " + download.reason +
+                                          (decision.outage ? "; the site answers nothing" : "") +
+                                          "; try " + DecimalText(decision.nextTry) + " in " +
                                           DecimalText(decision.pause.count()) + " ms");
             return;
         case RetryDecision::Action::GiveUp:
@@ -33,10 +34,13 @@ void LogRetryDecision(std::string_view url, const PageDownload& download,
     }
 }
 
-RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan& plan) {
+RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan& plan,
+                                  const SiteWatch& site, std::optional<bool> knownGoodAnswered) {
     RetryDecision decision;
     decision.failure = download.failure;
     decision.status = download.status;
+    const std::chrono::milliseconds retryAfter =
+        std::min<std::chrono::milliseconds>(download.retryAfter, plan.longestRetryAfter);
     switch (download.failure) {
         case DownloadFailure::None:
             return decision;
@@ -48,15 +52,22 @@ RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan&
             decision.pause = GrowingPause(plan, failedTries_);
             break;
         case DownloadFailure::Transient:
+            if (transientTries_ == 0) answersAtFirstFailure_ = site.Answers();
             ++failedTries_;
             if (++transientTries_ >= plan.tries) {
-                decision.action = RetryDecision::Action::GiveUp;
-                return decision;
+                // Other pages came meanwhile, or one known to work came when
+                // asked: this page is broken. Otherwise the site is down.
+                if (site.Answers() > answersAtFirstFailure_ || knownGoodAnswered == true) {
+                    decision.action = RetryDecision::Action::GiveUp;
+                    return decision;
+                }
+                decision.outage = true;
+                decision.pause =
+                    retryAfter.count() > 0 ? retryAfter : GrowingPause(plan, ++outageTries_);
+                break;
             }
             decision.pause =
-                download.retryAfter.count() > 0
-                    ? std::min<std::chrono::milliseconds>(download.retryAfter, plan.longestPause)
-                    : GrowingPause(plan, transientTries_);
+                retryAfter.count() > 0 ? retryAfter : GrowingPause(plan, transientTries_);
             break;
     }
     decision.action = RetryDecision::Action::Retry;

@@ -1,11 +1,14 @@
 #pragma once
 // How a walk tries a page again: a failure that may pass after growing pauses
-// up to a last try, an unreachable site for as long as it takes, a final
-// failure never.
+// up to a last try, then only while the site answers nothing else (an outage,
+// waited out); an unreachable site for as long as it takes; a final failure
+// never.
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
+#include "harvest/site_watch.h"
 #include "net/page_fetcher.h"
 
 namespace lodexa {
@@ -16,9 +19,11 @@ struct RetryPlan {
     // Tries of a page that keeps failing for a reason that may pass, the first
     // one included: pauses of 1, 2, 4, 8 and 16 s lie between six tries.
     int tries = 6;
-    // The longest pause: an unreachable site is tried at least this often,
-    // and a server's Retry-After is honoured up to it.
+    // The longest pause: a site that is unreachable or down is tried at
+    // least this often.
     std::chrono::milliseconds longestPause{60000};
+    // A server's Retry-After is honoured up to this.
+    std::chrono::milliseconds longestRetryAfter{600000};
 };
 
 // What a walk does after a download.
@@ -38,6 +43,8 @@ struct RetryDecision {
     DownloadFailure failure = DownloadFailure::None;
     // The failed answer's HTTP status, 0 when none came.
     int status = 0;
+    // The site answers nothing: the walk waits for it, using up no try.
+    bool outage = false;
 };
 
 // Logs what a walk does about the failed download of `url`.
@@ -47,14 +54,24 @@ void LogRetryDecision(std::string_view url, const PageDownload& download,
 // The failed tries of the page or company a walk is on.
 class RetryCounter {
 public:
-    RetryDecision After(const PageDownload& download, const RetryPlan& plan);
+    // What to do after `download` of the page. `knownGoodAnswered` tells
+    // whether a page known to work answered when asked beside it.
+    RetryDecision After(const PageDownload& download, const RetryPlan& plan, const SiteWatch& site,
+                        std::optional<bool> knownGoodAnswered = {});
+    // True once the page's next try is its last or past it: that try also asks
+    // for a page known to work, to tell a broken page from a site that is down.
+    bool WantsProbe(const RetryPlan& plan) const { return transientTries_ >= plan.tries - 1; }
     // The walk goes on to another page or company.
     void Reset() { *this = RetryCounter(); }
 
 private:
-    // Failed tries of this page so far, and those of them that may pass.
+    // Failed tries of this page so far, those of them that may pass, and the
+    // tries spent waiting out an outage.
     int failedTries_ = 0;
     int transientTries_ = 0;
+    int outageTries_ = 0;
+    // The site's answers when this page first failed.
+    long long answersAtFirstFailure_ = 0;
 };
 
 }  // namespace lodexa

@@ -6,20 +6,15 @@
 #include "harvest/keyword_encoder.h"
 #include "match/page_matcher.h"
 #include "net/page_body.h"
+#include "net/readable_page.h"
 #include "platform/gbk.h"
 #include "platform/log.h"
 
 namespace lodexa {
-namespace {
-
-// Result pages that fail for good one after another end the walk: a site that
-// answers every further page with an error must not be asked for ever.
-constexpr int kFailedPagesThatEndTheWalk = 3;
-
-}  // namespace
 
 ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
-    ResultPage page{fetch(url), {}};
+    ResultPage page{fetch(url), {}, {}};
+    MakeReadable(page.download);
     if (page.download.failure != DownloadFailure::None) return page;
     for (std::vector<Text>& texts : MatchPage(SearchResultPattern(), page.download.body, {1, 2}))
         page.listings.push_back({.title = std::move(texts[1]), .address = std::move(texts[0])});
@@ -29,75 +24,98 @@ ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
 
 std::optional<Text> SearchHarvester::BeginStep(const Text& keyword, const Text& host) {
     if (keyword_ != keyword) StartKeyword(keyword);
-    if (ended_) return std::nullopt;
     if (!retrying_) {
-        // Wraps instead of overflowing after 2^31 pages.
-        pageCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(pageCounter_) + 1U);
+        askedRetake_ = !retake_.empty();
+        if (askedRetake_) {
+            asked_ = retake_.front();
+        } else if (ended_) {
+            return std::nullopt;
+        } else {
+            // Wraps instead of overflowing after 2^31 pages.
+            pageCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(pageCounter_) + 1U);
+            asked_ = pageCounter_;
+        }
     }
     url_ = "http://" + host + "/search/index.php?_d=company&_a=company_s_search&f=search&terms=" +
-           KeywordEncoder(keyword) + "&p=" + DecimalText(pageCounter_);
+           KeywordEncoder(keyword) + "&p=" + DecimalText(asked_);
     return url_;
 }
 
 RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& workList,
-                                          StatusTexts& status) {
-    const RetryDecision decision = retries_.After(page.download, plan_);
+                                          StatusTexts& status, SiteWatch& site) {
+    const RetryDecision decision =
+        retries_.After(page.download, plan_, site, page.knownGoodAnswered);
     LogRetryDecision(url_, page.download, decision);
     retrying_ = decision.action == RetryDecision::Action::Retry;
     if (retrying_) return decision;
     retries_.Reset();
+    if (askedRetake_) retake_.pop_front();
     if (decision.action == RetryDecision::Action::GiveUp) {
-        ++failedPages_;
-        ended_ = ++failedInARow_ >= kFailedPagesThatEndTheWalk;
+        failedPages_.push_back(asked_);
     } else {
-        failedInARow_ = 0;
-        const bool repeated = std::all_of(
-            page.listings.begin(), page.listings.end(),
-            [this](const Listing& listing) { return previousPage_.contains(listing.address); });
-        ended_ = repeated;
-        previousPage_.clear();
-        taken_.lastPageRows = 0;
-        for (const Listing& listing : page.listings) {
-            if (ended_) break;
-            const int row = workList.AppendRow();
-            workList.SetCellText(row, 1, listing.address);
-            workList.SetCellText(row, 0, listing.title);
-            previousPage_.insert(listing.address);
-            ++taken_.lastPageRows;
+        site.Answered(url_);
+        if (!keywordFirstRow_) keywordFirstRow_ = workList.RowCount();
+        const bool nothingNew =
+            std::all_of(page.listings.begin(), page.listings.end(),
+                        [this](const Listing& listing) { return seen_.contains(listing.address); });
+        // A page taken again lies among the others: its results never end the walk.
+        if (nothingNew && !askedRetake_) {
+            ended_ = true;
+            LogNote(LogRoom::Harvest, "the results end at " + url_);
+        } else {
+            AppendListings(page, workList, askedRetake_);
         }
     }
-    taken_.keyword = keyword_;
-    taken_.pageCounter = pageCounter_;
-    taken_.ended = ended_;
-    if (ended_) LogNote(LogRoom::Harvest, "the results end at " + url_);
+    if (!askedRetake_) taken_ = asked_;
     status.SetStatusText(StatusPart::WorkCount,
                          Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
     return decision;
 }
 
+void SearchHarvester::AppendListings(const ResultPage& page, ReportList& workList, bool onlyNew) {
+    for (const Listing& listing : page.listings) {
+        if (onlyNew && seen_.contains(listing.address)) continue;
+        const int row = workList.AppendRow();
+        workList.SetCellText(row, 1, listing.address);
+        workList.SetCellText(row, 0, listing.title);
+        seen_.insert(listing.address);
+    }
+}
+
+void SearchHarvester::RetakeFailed() {
+    retake_.insert(retake_.end(), failedPages_.begin(), failedPages_.end());
+    failedPages_.clear();
+}
+
 void SearchHarvester::StartKeyword(const Text& keyword) {
+    *this = SearchHarvester(plan_);
     keyword_ = keyword;
-    pageCounter_ = 0;
-    ended_ = false;
-    retries_.Reset();
-    retrying_ = false;
-    failedInARow_ = 0;
-    previousPage_.clear();
 }
 
 void SearchHarvester::Forget() {
     *this = SearchHarvester(plan_);
 }
 
+SearchPosition SearchHarvester::Position(const ReportList& workList) const {
+    SearchPosition position{.keyword = keyword_,
+                            .pageCounter = taken_,
+                            .ended = ended_,
+                            .keywordFirstRow = keywordFirstRow_.value_or(workList.RowCount()),
+                            .failedPages = failedPages_};
+    position.failedPages.insert(position.failedPages.end(), retake_.begin(), retake_.end());
+    return position;
+}
+
 void SearchHarvester::Resume(const SearchPosition& position, const ReportList& workList) {
     Forget();
     keyword_ = position.keyword;
     pageCounter_ = position.pageCounter;
+    taken_ = position.pageCounter;
     ended_ = position.ended;
-    taken_ = position;
-    taken_.lastPageRows = std::clamp(position.lastPageRows, 0, workList.RowCount());
-    for (int row = workList.RowCount() - taken_.lastPageRows; row < workList.RowCount(); ++row)
-        previousPage_.insert(workList.GetCellText(row, 1));
+    failedPages_ = position.failedPages;
+    keywordFirstRow_ = std::clamp(position.keywordFirstRow, 0, workList.RowCount());
+    for (int row = *keywordFirstRow_; row < workList.RowCount(); ++row)
+        seen_.insert(workList.GetCellText(row, 1));
 }
 
 }  // namespace lodexa

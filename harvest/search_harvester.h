@@ -7,6 +7,7 @@
 // changed by the walk's own thread.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -24,6 +25,9 @@ namespace lodexa {
 struct ResultPage {
     PageDownload download;
     std::vector<Listing> listings;
+    // Whether a page known to work answered when asked beside this one; none
+    // when it was not asked.
+    std::optional<bool> knownGoodAnswered;
 };
 
 // Where the search walk stands after the last step it applied: enough for
@@ -34,9 +38,11 @@ struct SearchPosition {
     // The last page whose answer was taken; a page still being tried is not.
     std::int32_t pageCounter = 0;
     bool ended = false;
-    // Rows that the last page to arrive appended at the end of the work list:
-    // a next page listing only those ends the walk.
-    int lastPageRows = 0;
+    // The first work-list row of this keyword's listings: a page listing only
+    // addresses from there on ends the walk.
+    int keywordFirstRow = 0;
+    // This keyword's result pages given up on, to be taken again.
+    std::vector<std::int32_t> failedPages;
 
     bool operator==(const SearchPosition&) const = default;
 };
@@ -49,46 +55,64 @@ public:
     explicit SearchHarvester(RetryPlan plan = {}) : plan_(plan) {}
 
     // The address of the result page to ask for next for `keyword` on the
-    // directory site at `host`: the page after the last one asked for, page 1
-    // for a keyword other than the last one, the same page again while it is
-    // retried. None once the walk has ended for this keyword.
+    // directory site at `host`: a page given up on and taken again first, then
+    // the page after the last one asked for, page 1 for a keyword other than
+    // the last one, the same page again while it is retried. None once the
+    // walk has ended for this keyword and nothing is to be taken again.
     std::optional<Text> BeginStep(const Text& keyword, const Text& host);
 
     // Appends one work-list row per listing of the page and shows the work
     // list's row count in status part 0. A page that arrived and lists no
-    // company, or only those the page before it listed, ends the walk.
-    RetryDecision FinishStep(const ResultPage& page, ReportList& workList, StatusTexts& status);
+    // company, or only companies that an earlier page of this keyword listed,
+    // ends the walk; a page given up on is remembered, not an end.
+    RetryDecision FinishStep(const ResultPage& page, ReportList& workList, StatusTexts& status,
+                             SiteWatch& site);
 
-    // True once the results of `keyword` have ended.
-    bool EndedFor(const Text& keyword) const { return ended_ && keyword_ == keyword; }
+    // True when the step to begin next should also ask for a page known to work.
+    bool WantsProbe() const { return retries_.WantsProbe(plan_); }
+
+    // True once the results of `keyword` have ended and nothing is to be taken again.
+    bool EndedFor(const Text& keyword) const {
+        return ended_ && retake_.empty() && keyword_ == keyword;
+    }
     // The number of the result page asked for last.
     std::int32_t PageCounter() const { return pageCounter_; }
-    // Result pages given up on after their last try.
-    int FailedPages() const { return failedPages_; }
+    // Result pages given up on, and not taken again since.
+    int FailedPages() const { return static_cast<int>(failedPages_.size() + retake_.size()); }
+    // The pages given up on are taken again before the walk goes on.
+    void RetakeFailed();
 
     // The lists were emptied: the next search starts at page 1.
     void Forget();
 
-    const SearchPosition& Position() const { return taken_; }
+    // Where the walk stands, its rows in `workList`.
+    SearchPosition Position(const ReportList& workList) const;
     // Goes on from `position`, taken with the rows `workList` holds.
     void Resume(const SearchPosition& position, const ReportList& workList);
 
 private:
     void StartKeyword(const Text& keyword);
+    // Appends the listings of `page`, all or only those not seen before.
+    void AppendListings(const ResultPage& page, ReportList& workList, bool onlyNew);
 
     RetryPlan plan_;
     std::optional<Text> keyword_;
-    // The address of the result page asked for last.
+    // The address and number of the result page asked for last.
     Text url_;
+    std::int32_t asked_ = 0;
+    bool askedRetake_ = false;
     std::int32_t pageCounter_ = 0;
     bool ended_ = false;
     RetryCounter retries_;
     bool retrying_ = false;
-    int failedInARow_ = 0;
-    int failedPages_ = 0;
-    // Addresses the last page that arrived listed.
-    std::unordered_set<Text> previousPage_;
-    SearchPosition taken_;
+    // Pages given up on; those being taken again, the first under way.
+    std::vector<std::int32_t> failedPages_;
+    std::deque<std::int32_t> retake_;
+    // The addresses this keyword's pages listed, and where its rows start.
+    std::unordered_set<Text> seen_;
+    std::optional<int> keywordFirstRow_;
+    // The last page whose answer was taken.
+    std::int32_t taken_ = 0;
 };
 
 }  // namespace lodexa

@@ -20,6 +20,15 @@ int UnexportedOf(const JournalContents& contents) {
 
 }  // namespace
 
+bool ConfirmDiscard(UserDialogs& dialogs, int unexported) {
+    return dialogs.ShowMessage({.text = Gbk(u"名录中还有 ") + DecimalText(unexported) +
+                                        Gbk(u" 家公司尚未导出，确定清空吗？"),
+                                .title = Gbk(u"询问"),
+                                .icon = MessageIcon::Question,
+                                .buttons = MessageButtons::YesNo,
+                                .defaultAnswer = MessageAnswer::No}) == MessageAnswer::Yes;
+}
+
 HarvestJournal::HarvestJournal(Harvest harvest, std::filesystem::path path, UserDialogs& dialogs,
                                std::function<void(const Text&)> showNote)
     : harvest_(harvest),
@@ -29,7 +38,7 @@ HarvestJournal::HarvestJournal(Harvest harvest, std::filesystem::path path, User
 
 HarvestJournal::~HarvestJournal() = default;
 
-std::optional<Text> HarvestJournal::Open() {
+std::optional<RestoredHarvest> HarvestJournal::Open() {
     if (path_.empty()) return std::nullopt;
     if (!MakePrivateFolder(path_.parent_path())) {
         ShowUnwritable(std::make_error_code(std::errc::permission_denied));
@@ -53,37 +62,38 @@ std::optional<Text> HarvestJournal::Open() {
     }
     owned_ = true;
 
-    std::optional<Text> keyword;
-    if (contents && UnexportedOf(*contents) > 0) {
-        const Text question = Gbk(u"上次采集尚未完成：\r\n关键词“") +
-                              contents->state.keyword.value_or(Text()) + Gbk(u"”，已采集 ") +
-                              DecimalText(static_cast<long long>(contents->companies.size())) +
-                              Gbk(u" 家公司，其中 ") + DecimalText(UnexportedOf(*contents)) +
-                              Gbk(u" 家尚未导出。\r\n是否恢复？");
-        if (dialogs_.ShowMessage({question, Gbk(u"询问"), MessageIcon::Question,
-                                  MessageButtons::YesNo}) == MessageAnswer::Yes) {
-            Restore(*contents);
-            LogNote(LogRoom::Journal, "restored " +
-                                          std::to_string(harvest_.companyList.RowCount()) +
-                                          " companies from " + path_.string());
-            keyword = contents->state.keyword;
-            contents.reset();
-        }
-    }
-    if (contents) {
-        // Declined, or nothing in it that an export has not saved.
-        LogNote(LogRoom::Journal, "discarded " + path_.string());
-        store.reset();
-        RemoveJournal(path_);
-        store = JournalStore::Open(path_, error);
-        if (!store) {
-            owned_ = false;
-            ShowUnwritable(error);
-            return std::nullopt;
-        }
+    std::optional<RestoredHarvest> restored;
+    if (contents && UnexportedOf(*contents) > 0 && WantsItBack(*contents)) {
+        Restore(*contents);
+        LogNote(LogRoom::Journal, "restored " + std::to_string(harvest_.companyList.RowCount()) +
+                                      " companies from " + path_.string());
+        restored = RestoredHarvest{contents->state.keyword, contents->state.completed};
+        contents.reset();
     }
     StartWriting(std::move(store));
-    return keyword;
+    // Declined, or nothing in it that an export has not saved: emptied by the
+    // writer, without holding the start for the disk.
+    if (contents && !(contents->workRows.empty() && contents->companies.empty())) {
+        LogNote(LogRoom::Journal, "emptied " + path_.string());
+        Record(true);
+    }
+    return restored;
+}
+
+// Nothing unexported is given up on one word: "否" is asked again.
+bool HarvestJournal::WantsItBack(const JournalContents& contents) {
+    const int unexported = UnexportedOf(contents);
+    const Text question = (contents.state.completed ? Gbk(u"上次采集已完成：\r\n关键词“")
+                                                    : Gbk(u"上次采集尚未完成：\r\n关键词“")) +
+                          contents.state.keyword.value_or(Text()) + Gbk(u"”，已采集 ") +
+                          DecimalText(static_cast<long long>(contents.companies.size())) +
+                          Gbk(u" 家公司，其中 ") + DecimalText(unexported) +
+                          Gbk(u" 家尚未导出。\r\n是否恢复？");
+    if (dialogs_.ShowMessage({question, Gbk(u"询问"), MessageIcon::Question,
+                              MessageButtons::YesNo}) == MessageAnswer::Yes) {
+        return true;
+    }
+    return !ConfirmDiscard(dialogs_, unexported);
 }
 
 std::unique_ptr<JournalStore> HarvestJournal::SetAside(std::error_code error) {
@@ -115,11 +125,20 @@ void HarvestJournal::Restore(JournalContents& contents) {
     harvest_.companyList.AppendRows(std::move(contents.companies));
     harvest_.status.SetStatusText(StatusPart::WorkCount, state.workCountText);
     harvest_.status.SetStatusText(StatusPart::CompanyCount, state.companyCountText);
-    harvest_.search.Resume(
-        {state.keyword, state.pageCounter, state.searchEnded, state.lastPageRows},
-        harvest_.workList);
-    harvest_.detail.Resume({state.cursor, state.visitedRow}, harvest_.workList);
+    harvest_.search.Resume({.keyword = state.keyword,
+                            .pageCounter = state.pageCounter,
+                            .ended = state.searchEnded,
+                            .keywordFirstRow = state.keywordFirstRow,
+                            .failedPages = state.failedPages},
+                           harvest_.workList);
+    harvest_.detail.Resume({.cursor = state.cursor,
+                            .visitedRow = state.visitedRow,
+                            .failedRows = state.failedRows,
+                            .duplicates = state.duplicates,
+                            .unreadable = state.unreadable},
+                           harvest_.workList);
     exported_ = state.exportedCompanies;
+    completed_ = state.completed;
 }
 
 void HarvestJournal::StartWriting(std::unique_ptr<JournalStore> store) {
@@ -131,8 +150,14 @@ void HarvestJournal::StepApplied() {
     Record(false);
 }
 
+void HarvestJournal::Completed(bool completed) {
+    completed_ = completed;
+    Record(false);
+}
+
 void HarvestJournal::Cleared() {
     ++clears_;
+    completed_ = false;
     exported_ = 0;
     journaledWorkRows_ = 0;
     journaledCompanies_ = 0;
@@ -176,8 +201,9 @@ void HarvestJournal::Record(bool emptyFirst) {
                             .firstWorkRow = journaledWorkRows_,
                             .companyList = harvest_.companyList,
                             .firstCompany = journaledCompanies_,
-                            .search = harvest_.search.Position(),
+                            .search = harvest_.search.Position(harvest_.workList),
                             .companyWalk = harvest_.detail.Position(harvest_.workList),
+                            .completed = completed_,
                             .exportedCompanies = exported_,
                             .status = harvest_.status};
     writer_->Submit([&change](std::string& bytes) { PackChange(change, bytes); });

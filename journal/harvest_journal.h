@@ -22,6 +22,17 @@ namespace lodexa {
 
 class JournalWriter;
 
+// A harvest offered back and restored: its keyword, and whether both walks
+// had ended their work.
+struct RestoredHarvest {
+    std::optional<Text> keyword;
+    bool completed = false;
+};
+
+// "名录中还有 N 家公司尚未导出，确定清空吗？", "否" unless the user says otherwise:
+// true when the `unexported` companies may go.
+bool ConfirmDiscard(UserDialogs& dialogs, int unexported);
+
 class HarvestJournal {
 public:
     // What the journal records and restores.
@@ -43,12 +54,13 @@ public:
     HarvestJournal& operator=(const HarvestJournal&) = delete;
 
     // At start: offers back the companies an interrupted harvest left
-    // unexported, then keeps this run's harvest. Returns the restored
-    // harvest's keyword.
-    std::optional<Text> Open();
+    // unexported, then keeps this run's harvest. Returns what was restored.
+    std::optional<RestoredHarvest> Open();
 
     // A step has applied.
     void StepApplied();
+    // Both walks have ended their work, or the harvest goes on again.
+    void Completed(bool completed);
     // "清空" has emptied both lists and the walks.
     void Cleared();
     // Counts the times the lists were emptied, so that an export can tell
@@ -67,6 +79,8 @@ public:
 private:
     // The journal file is there and cannot be used: moved aside and told.
     std::unique_ptr<JournalStore> SetAside(std::error_code error);
+    // Asks whether the unexported companies of `contents` are wanted back.
+    bool WantsItBack(const JournalContents& contents);
     void Restore(JournalContents& contents);
     void StartWriting(std::unique_ptr<JournalStore> store);
     void Record(bool emptyFirst);
@@ -77,6 +91,7 @@ private:
     UserDialogs& dialogs_;
     std::function<void(const Text&)> showNote_;
     bool owned_ = false;
+    bool completed_ = false;
     int exported_ = 0;
     int clears_ = 0;
     // Rows of each list that the journal holds.

@@ -22,6 +22,12 @@ public:
         std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
     }
+    template <typename Value>
+    void Numbers(const std::vector<Value>& numbers) {
+        Number(static_cast<std::int64_t>(numbers.size()));
+        for (const Value number : numbers)
+            Number(number);
+    }
     void Rows(const ReportList& list, int first) {
         Number(first);
         Number(list.RowCount() - first);
@@ -62,6 +68,14 @@ int UnpackInt(std::string_view& bytes) {
     return static_cast<int>(UnpackNumber(bytes));
 }
 
+template <typename Value>
+std::vector<Value> UnpackNumbers(std::string_view& bytes) {
+    std::vector<Value> numbers(static_cast<std::size_t>(UnpackNumber(bytes)));
+    for (Value& number : numbers)
+        number = static_cast<Value>(UnpackNumber(bytes));
+    return numbers;
+}
+
 Text UnpackText(std::string_view& bytes) {
     const auto size = static_cast<std::size_t>(UnpackNumber(bytes));
     Text text(bytes.substr(0, size));
@@ -88,9 +102,11 @@ int UnpackRows(std::string_view& bytes, JournalRows& rows) {
 void PackChange(const StepChange& change, std::string& bytes) {
     const std::string_view workCount = change.status.StatusText(StatusPart::WorkCount);
     const std::string_view companyCount = change.status.StatusText(StatusPart::CompanyCount);
-    const std::size_t size = RowsSize(change.workList, change.firstWorkRow) +
-                             RowsSize(change.companyList, change.firstCompany) + 11 * kNumber +
-                             Keyword(change).size() + workCount.size() + companyCount.size();
+    const std::size_t size =
+        RowsSize(change.workList, change.firstWorkRow) +
+        RowsSize(change.companyList, change.firstCompany) +
+        (16 + change.search.failedPages.size() + change.companyWalk.failedRows.size()) * kNumber +
+        Keyword(change).size() + workCount.size() + companyCount.size();
     const std::size_t at = bytes.size();
     bytes.resize(at + size);
     Packer pack(bytes.data() + at);
@@ -101,9 +117,14 @@ void PackChange(const StepChange& change, std::string& bytes) {
     pack.Bytes(Keyword(change));
     pack.Number(change.search.pageCounter);
     pack.Number(change.search.ended);
-    pack.Number(change.search.lastPageRows);
+    pack.Number(change.search.keywordFirstRow);
+    pack.Numbers(change.search.failedPages);
     pack.Number(change.companyWalk.cursor);
     pack.Number(change.companyWalk.visitedRow);
+    pack.Numbers(change.companyWalk.failedRows);
+    pack.Number(change.companyWalk.duplicates);
+    pack.Number(change.companyWalk.unreadable);
+    pack.Number(change.completed);
     pack.Number(change.exportedCompanies);
     pack.Bytes(workCount);
     pack.Bytes(companyCount);
@@ -120,9 +141,14 @@ JournalChange UnpackChange(std::string_view& bytes) {
     if (hasKeyword) state.keyword = std::move(keyword);
     state.pageCounter = static_cast<std::int32_t>(UnpackNumber(bytes));
     state.searchEnded = UnpackNumber(bytes) != 0;
-    state.lastPageRows = UnpackInt(bytes);
+    state.keywordFirstRow = UnpackInt(bytes);
+    state.failedPages = UnpackNumbers<std::int32_t>(bytes);
     state.cursor = UnpackInt(bytes);
     state.visitedRow = UnpackInt(bytes);
+    state.failedRows = UnpackNumbers<int>(bytes);
+    state.duplicates = UnpackInt(bytes);
+    state.unreadable = UnpackInt(bytes);
+    state.completed = UnpackNumber(bytes) != 0;
     state.exportedCompanies = UnpackInt(bytes);
     state.workCountText = UnpackText(bytes);
     state.companyCountText = UnpackText(bytes);

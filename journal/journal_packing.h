@@ -24,8 +24,9 @@ struct StepChange {
     int firstWorkRow = 0;
     const ReportList& companyList;
     int firstCompany = 0;
-    const SearchPosition& search;
+    SearchPosition search;
     CompanyWalkPosition companyWalk;
+    bool completed = false;
     int exportedCompanies = 0;
     const StatusTexts& status;
 };

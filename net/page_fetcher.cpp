@@ -50,6 +50,7 @@ struct ResponseNotes {
     Text location;
     Text cookies;
     std::chrono::seconds retryAfter{0};
+    Text contentEncoding;
 };
 
 // A Retry-After given in seconds; a date or anything else gives 0.
@@ -107,6 +108,8 @@ ResponseNotes ReadResponseHeaders(std::string_view rawHeaders) {
         if (TextContains(line, "Location:")) notes.location = ValueAfterColon(line);
         if (AsciiLower(line).starts_with("retry-after:"))
             notes.retryAfter = RetryAfterSeconds(line);
+        if (AsciiLower(line).starts_with("content-encoding:"))
+            notes.contentEncoding = AsciiLower(ValueAfterColon(line));
         if (TextContains(line, "Set-Cookie")) {
             const Text cookie = SetCookieValue(line);
             if (!cookie.empty()) notes.cookies += cookie + "; ";
@@ -175,6 +178,7 @@ PageDownload Fetch(std::string_view Url, const PageFetcherParams& params) {
 
     ResponseNotes notes = ReadResponseHeaders(rawHeaders);
     download.retryAfter = notes.retryAfter;
+    download.contentEncoding = notes.contentEncoding;
     if (params.Cookies != nullptr) MergeCookies(*params.Cookies, notes.cookies);
     if (notes.location.empty()) notes.location = rawHeaders;
     if (params.RawHeadersOut != nullptr) *params.RawHeadersOut = rawHeaders;

@@ -66,6 +66,8 @@ struct PageDownload {
     int status = 0;
     // The server's Retry-After in seconds; 0 when it gave none.
     std::chrono::seconds retryAfter{0};
+    // The body's Content-Encoding in lower case ("gzip"); empty when it gave none.
+    Text contentEncoding;
     // Why it failed, in the client's or the server's words, for the log.
     Text reason;
 };

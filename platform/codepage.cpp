@@ -297,4 +297,19 @@ std::string Utf8FromGbk(std::string_view gbk) {
     return FromUtf16(ToUtf16(gbk, CodePage::Gbk), CodePage::Utf8);
 }
 
+std::optional<char32_t> FirstCharacterOutsideGbk(std::u16string_view units) {
+    for (std::size_t at = 0; at < units.size(); ++at) {
+        const char16_t unit = units[at];
+        const bool lead = unit >= 0xD800 && unit <= 0xDBFF;
+        if (lead && at + 1 < units.size() && units[at + 1] >= 0xDC00 && units[at + 1] <= 0xDFFF) {
+            // Code page 936 holds no character past the first plane.
+            return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                   (static_cast<char32_t>(units[at + 1]) - 0xDC00);
+        }
+        if (unit == u'?') continue;
+        if (FromUtf16(units.substr(at, 1), CodePage::Gbk) == "?") return unit;
+    }
+    return std::nullopt;
+}
+
 }  // namespace lodexa

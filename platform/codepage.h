@@ -4,6 +4,7 @@
 // (the widgets and the regular-expression engine).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ std::u16string ToUtf16(std::string_view bytes, CodePage from);
 // Encodes UTF-16 into `to`. A character the code page cannot represent (an
 // unpaired surrogate included) becomes one "?".
 std::string FromUtf16(std::u16string_view units, CodePage to);
+
+// The first character of `units` that GBK cannot hold, as a code point; none
+// when GBK holds them all. A text with such a character cannot be written in
+// GBK without losing it: it would be sent as "?".
+std::optional<char32_t> FirstCharacterOutsideGbk(std::u16string_view units);
 
 // The whole of a UTF-8 text as GBK, and back.
 std::string GbkFromUtf8(std::string_view utf8);

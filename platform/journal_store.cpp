@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,8 +12,9 @@
 namespace lodexa {
 namespace {
 
-// The layout of the file; a journal of any other version is not read.
-constexpr int kJournalVersion = 1;
+// The layout of the file. A journal of version 1 is brought up to this one
+// when it is opened; a journal of any other version is not read.
+constexpr int kJournalVersion = 2;
 
 // A table of rows numbered from 0, one blob column per column of the record.
 template <typename Columns>
@@ -49,25 +51,76 @@ CREATE TABLE harvest(
     keyword BLOB,
     page_counter INTEGER NOT NULL,
     search_ended INTEGER NOT NULL,
-    last_page_rows INTEGER NOT NULL,
+    keyword_first_row INTEGER NOT NULL,
     cursor INTEGER NOT NULL,
     visited_row INTEGER NOT NULL,
     exported_companies INTEGER NOT NULL,
     work_count_text BLOB NOT NULL,
-    company_count_text BLOB NOT NULL);
-INSERT INTO harvest VALUES (1, NULL, 0, 0, 0, -1, -1, 0, x'', x'');
-PRAGMA user_version = 1;
+    company_count_text BLOB NOT NULL,
+    failed_pages BLOB NOT NULL DEFAULT x'',
+    failed_rows BLOB NOT NULL DEFAULT x'',
+    duplicates INTEGER NOT NULL DEFAULT 0,
+    unreadable INTEGER NOT NULL DEFAULT 0,
+    completed INTEGER NOT NULL DEFAULT 0);
+INSERT INTO harvest (id, keyword, page_counter, search_ended, keyword_first_row, cursor,
+                     visited_row, exported_companies, work_count_text, company_count_text)
+    VALUES (1, NULL, 0, 0, 0, -1, -1, 0, x'', x'');
+PRAGMA user_version = 2;
 )";
     return schema;
 }
 
+// Version 1 kept the rows of the last result page, not where the keyword's
+// rows start, and knew nothing of failures and counts: its last page's rows
+// stand in for the keyword's, and nothing has failed.
+constexpr const char* kFromVersion1 = R"(
+ALTER TABLE harvest RENAME COLUMN last_page_rows TO keyword_first_row;
+UPDATE harvest SET keyword_first_row = (SELECT count(*) FROM work_rows) - keyword_first_row;
+ALTER TABLE harvest ADD COLUMN failed_pages BLOB NOT NULL DEFAULT x'';
+ALTER TABLE harvest ADD COLUMN failed_rows BLOB NOT NULL DEFAULT x'';
+ALTER TABLE harvest ADD COLUMN duplicates INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE harvest ADD COLUMN unreadable INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE harvest ADD COLUMN completed INTEGER NOT NULL DEFAULT 0;
+PRAGMA user_version = 2;
+)";
+
 constexpr const char* kUpdateState =
-    "UPDATE harvest SET keyword = ?1, page_counter = ?2, search_ended = ?3, last_page_rows = ?4, "
-    "cursor = ?5, visited_row = ?6, exported_companies = ?7, work_count_text = ?8, "
-    "company_count_text = ?9 WHERE id = 1";
+    "UPDATE harvest SET keyword = ?1, page_counter = ?2, search_ended = ?3, "
+    "keyword_first_row = ?4, cursor = ?5, visited_row = ?6, exported_companies = ?7, "
+    "work_count_text = ?8, company_count_text = ?9, failed_pages = ?10, failed_rows = ?11, "
+    "duplicates = ?12, unreadable = ?13, completed = ?14 WHERE id = 1";
 constexpr const char* kSelectState =
-    "SELECT keyword, page_counter, search_ended, last_page_rows, cursor, visited_row, "
-    "exported_companies, work_count_text, company_count_text FROM harvest WHERE id = 1";
+    "SELECT keyword, page_counter, search_ended, keyword_first_row, cursor, visited_row, "
+    "exported_companies, work_count_text, company_count_text, failed_pages, failed_rows, "
+    "duplicates, unreadable, completed FROM harvest WHERE id = 1";
+
+// Numbers kept as one text, separated by spaces.
+template <typename Number>
+std::string NumbersText(const std::vector<Number>& numbers) {
+    std::string text;
+    for (const Number number : numbers) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(number);
+    }
+    return text;
+}
+
+// The numbers of `text`, each from `least` to `most`; none when any is not.
+std::optional<std::vector<std::int64_t>> NumbersOf(std::string_view text, std::int64_t least,
+                                                   std::int64_t most) {
+    std::vector<std::int64_t> numbers;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::int64_t number = 0;
+        const auto [next, error] = std::from_chars(text.data() + at, text.data() + end, number);
+        if (error != std::errc() || next != text.data() + end || number < least || number > most)
+            return std::nullopt;
+        numbers.push_back(number);
+        at = end + 1;
+    }
+    return numbers;
+}
 
 class JournalCategoryImpl : public std::error_category {
 public:
@@ -230,7 +283,7 @@ int JournalStore::Database::Prepare(std::error_code& error) {
     version.Reset();
     // Another program's database, or another version's journal.
     if (userVersion == 0 && tables != 0) return fail(SQLITE_OK, JournalFault::Damaged);
-    if (userVersion != 0 && userVersion != kJournalVersion)
+    if (userVersion != 0 && userVersion != 1 && userVersion != kJournalVersion)
         return fail(SQLITE_OK, JournalFault::OtherVersion);
 
     Statement mode(db, "PRAGMA journal_mode = WAL");
@@ -238,9 +291,9 @@ int JournalStore::Database::Prepare(std::error_code& error) {
     if (code == SQLITE_ROW) code = mode.Bytes(0) == "wal" ? SQLITE_OK : SQLITE_NOTADB;
     mode.Reset();
     if (code == SQLITE_OK) code = Execute("PRAGMA synchronous = NORMAL");
-    if (code == SQLITE_OK && userVersion == 0) {
+    if (code == SQLITE_OK && userVersion != kJournalVersion) {
         code = Execute("BEGIN");
-        if (code == SQLITE_OK) code = Execute(Schema().c_str());
+        if (code == SQLITE_OK) code = Execute(userVersion == 0 ? Schema().c_str() : kFromVersion1);
         if (code == SQLITE_OK) code = Execute("COMMIT");
         if (code != SQLITE_OK) Execute("ROLLBACK");
     }
@@ -299,12 +352,17 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     if (!state.IsNull(0)) s.keyword = state.Bytes(0);
     const std::int64_t page = state.Integer(1);
     const std::int64_t ended = state.Integer(2);
-    const std::int64_t lastPageRows = state.Integer(3);
+    const std::int64_t keywordFirstRow = state.Integer(3);
     const std::int64_t cursor = state.Integer(4);
     const std::int64_t visited = state.Integer(5);
     const std::int64_t exported = state.Integer(6);
     s.workCountText = state.Bytes(7);
     s.companyCountText = state.Bytes(8);
+    const Text failedPagesText = state.Bytes(9);
+    const Text failedRowsText = state.Bytes(10);
+    const std::int64_t duplicates = state.Integer(11);
+    const std::int64_t unreadable = state.Integer(12);
+    const std::int64_t completed = state.Integer(13);
 
     auto readRows = [&](const char* sql, int columns, JournalRows& rows) {
         Statement select(db, sql);
@@ -330,14 +388,23 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
 
     const auto workRows = static_cast<std::int64_t>(contents.workRows.size());
     const auto companies = static_cast<std::int64_t>(contents.companies.size());
+    const auto failedPages = NumbersOf(failedPagesText, INT32_MIN, INT32_MAX);
+    const auto failedRows = NumbersOf(failedRowsText, 0, workRows - 1);
     if (!InRange(page, INT32_MIN, INT32_MAX) || !InRange(ended, 0, 1) ||
-        !InRange(lastPageRows, 0, workRows) || !InRange(cursor, -1, workRows - 1) ||
-        !InRange(visited, -1, workRows - 1) || !InRange(exported, 0, companies)) {
+        !InRange(keywordFirstRow, 0, workRows) || !InRange(cursor, -1, workRows - 1) ||
+        !InRange(visited, -1, workRows - 1) || !InRange(exported, 0, companies) || !failedPages ||
+        !failedRows || !InRange(duplicates, 0, INT32_MAX) || !InRange(unreadable, 0, INT32_MAX) ||
+        !InRange(completed, 0, 1)) {
         return fail(SQLITE_OK);
     }
     s.pageCounter = static_cast<std::int32_t>(page);
     s.searchEnded = ended == 1;
-    s.lastPageRows = static_cast<int>(lastPageRows);
+    s.keywordFirstRow = static_cast<int>(keywordFirstRow);
+    s.failedPages.assign(failedPages->begin(), failedPages->end());
+    s.failedRows.assign(failedRows->begin(), failedRows->end());
+    s.duplicates = static_cast<int>(duplicates);
+    s.unreadable = static_cast<int>(unreadable);
+    s.completed = completed == 1;
     s.cursor = static_cast<int>(cursor);
     s.visitedRow = static_cast<int>(visited);
     s.exportedCompanies = static_cast<int>(exported);
@@ -376,12 +443,19 @@ std::error_code JournalStore::Write(const JournalChange& change) {
         }
         update.Bind(2, std::int64_t{s.pageCounter});
         update.Bind(3, std::int64_t{s.searchEnded ? 1 : 0});
-        update.Bind(4, std::int64_t{s.lastPageRows});
+        update.Bind(4, std::int64_t{s.keywordFirstRow});
         update.Bind(5, std::int64_t{s.cursor});
         update.Bind(6, std::int64_t{s.visitedRow});
         update.Bind(7, std::int64_t{s.exportedCompanies});
         update.Bind(8, s.workCountText);
         update.Bind(9, s.companyCountText);
+        const std::string failedPages = NumbersText(s.failedPages);
+        const std::string failedRows = NumbersText(s.failedRows);
+        update.Bind(10, failedPages);
+        update.Bind(11, failedRows);
+        update.Bind(12, std::int64_t{s.duplicates});
+        update.Bind(13, std::int64_t{s.unreadable});
+        update.Bind(14, std::int64_t{s.completed ? 1 : 0});
         return update.Run();
     };
 

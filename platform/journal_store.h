@@ -29,11 +29,19 @@ struct JournalState {
     // The last result page whose answer was taken.
     std::int32_t pageCounter = 0;
     bool searchEnded = false;
-    // Work rows that the last result page to arrive appended.
-    int lastPageRows = 0;
+    // The first work row of the keyword's listings.
+    int keywordFirstRow = 0;
+    // The keyword's result pages and the work rows given up on.
+    std::vector<std::int32_t> failedPages;
+    std::vector<int> failedRows;
     // The work list's selection and the row the company walk visited last.
     int cursor = -1;
     int visitedRow = -1;
+    // Companies left out as listed already, and company pages that held none.
+    int duplicates = 0;
+    int unreadable = 0;
+    // Both walks had ended their work.
+    bool completed = false;
     // Companies, from the first, that an export has saved.
     int exportedCompanies = 0;
     // Status parts 0 and 1.

@@ -45,30 +45,90 @@ ReportList& HarvestSession::List(ListId list) {
 }
 
 void HarvestSession::OpenJournal() {
-    if (const std::optional<Text> keyword = journal_.Open()) {
-        keyword_ = *keyword;
+    const std::optional<RestoredHarvest> restored = journal_.Open();
+    if (!restored) return;
+    if (restored->keyword) {
+        keyword_ = *restored->keyword;
+        unsearchable_.reset();
         Q_EMIT KeywordChanged();
-        ShowProgress();
     }
+    completed_ = restored->completed;
+    ShowProgress();
 }
 
-void HarvestSession::SetKeyword(const Text& keyword) {
-    if (keyword == keyword_) return;
+void HarvestSession::SetKeyword(std::u16string_view typed) {
+    const Text keyword = Gbk(typed);
+    const std::optional<char32_t> unsearchable = FirstCharacterOutsideGbk(typed);
+    if (keyword == keyword_ && unsearchable == unsearchable_) return;
     keyword_ = keyword;
+    unsearchable_ = unsearchable;
+    if (unsearchable_) {
+        ShowNote(Gbk(u"关键词中有无法搜索的字符（") + UnsearchableText() + Gbk(u"），请修改关键词"),
+                 {});
+    } else if (!note_.empty() && !commandsWait_) {
+        ClearNote();
+    }
     // The search walk rested at the end of the last keyword's results.
     searchWalker_.Resume();
 }
 
+Text HarvestSession::UnsearchableText() const {
+    if (!unsearchable_) return Text();
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    Text code;
+    for (char32_t rest = *unsearchable_; rest != 0 || code.size() < 4; rest >>= 4)
+        code.insert(code.begin(), kDigits[rest & 0xF]);
+    return "U+" + code;
+}
+
 void HarvestSession::Search() {
+    if (unsearchable_) {
+        dialogs_.ShowMessage({Gbk(u"关键词中有无法搜索的字符（") + UnsearchableText() +
+                                  Gbk(u"），网站收不到它。请修改关键词后再搜索。"),
+                              Gbk(u"关键词"), MessageIcon::Stop, MessageButtons::Ok});
+        return;
+    }
+    if (completed_ && Failures() > 0) {
+        RetakeFailed();
+        return;
+    }
+    if (completed_ && searchHarvester_.EndedFor(keyword_)) {
+        ShowNote(Gbk(u"关键词“") + keyword_ + Gbk(u"”已采集完成；换一个关键词或清空后可重新采集"),
+                 kSavedNoteLasts);
+        return;
+    }
     searchWalker_.SetPeriod(1);
     detailWalker_.SetPeriod(5);
     searchWalker_.Resume();
     detailWalker_.Resume();
-    completed_ = false;
+    SetCompleted(false);
     SetRunning(true);
     pace_.Forget();
     pace_.Sample(clock_.Now(), detailHarvester_.VisitedRows());
     ShowProgress();
+}
+
+void HarvestSession::RetakeFailed() {
+    searchHarvester_.RetakeFailed();
+    detailHarvester_.RetakeFailed();
+    SetCompleted(false);
+    if (running_) {
+        searchWalker_.Resume();
+        detailWalker_.Resume();
+        ShowProgress();
+    } else {
+        Search();
+    }
+}
+
+int HarvestSession::Failures() const {
+    return searchHarvester_.FailedPages() + detailHarvester_.FailedCompanies();
+}
+
+void HarvestSession::SetCompleted(bool completed) {
+    if (completed == completed_) return;
+    completed_ = completed;
+    journal_.Completed(completed);
 }
 
 void HarvestSession::Stop() {
@@ -105,21 +165,31 @@ void HarvestSession::TickProgress() {
 }
 
 void HarvestSession::Clear() {
-    BetweenSteps(WaitingCommand::Clear, [this] { ClearLists(); });
+    BetweenSteps(WaitingCommand::Clear, [this] {
+        const int unexported = journal_.UnexportedCompanies();
+        if (unexported > 0 && !ConfirmDiscard(dialogs_, unexported)) return;
+        ClearLists();
+    });
 }
 
+// Every figure the window shows goes with the lists, in the same step.
 void HarvestSession::ClearLists() {
     workList_.DeleteAllRows();
     companyList_.DeleteAllRows();
     searchHarvester_.Forget();
     detailHarvester_.Forget();
+    site_ = SiteWatch();
     journal_.Cleared();
+    completed_ = false;
     searchWalker_.Resume();
     searchWalker_.EndPause();
     detailWalker_.EndPause();
     searchWait_.reset();
     detailWait_.reset();
-    completed_ = false;
+    status_.SetStatusText(StatusPart::WorkCount, Text());
+    status_.SetStatusText(StatusPart::CompanyCount, Text());
+    pace_.Forget();
+    if (running_) pace_.Sample(clock_.Now(), 0);
     ShowProgress();
 }
 
@@ -155,7 +225,7 @@ void HarvestSession::Export(ExportFormat format) {
 }
 
 void HarvestSession::ShowSaved(const SavedExport& saved) {
-    ShowNote(Gbk(u"已导出 ") + DecimalText(saved.companies) + Gbk(u" 条公司到 ") +
+    ShowNote(Gbk(u"已导出 ") + DecimalText(saved.companies) + Gbk(u" 家公司到 ") +
                  GbkFromUtf8(saved.path),
              kSavedNoteLasts);
 }
@@ -232,42 +302,50 @@ void HarvestSession::SetCommandsWait(bool wait) {
 
 void HarvestSession::OnSearchTick() {
     if (!waitingCommands_.Empty()) return;
+    // A keyword that cannot be searched asks for nothing until it changes.
+    if (unsearchable_) return searchWalker_.Rest();
     // The results have ended when there is no page to ask for: the search walk
     // rests until the keyword changes.
-    Step(searchWalker_, searchHarvester_.BeginStep(keyword_, setup_.directoryHost), &ReadResultPage,
-         &HarvestSession::ApplySearchStep);
+    Step(searchWalker_, searchHarvester_.BeginStep(keyword_, setup_.directoryHost),
+         searchHarvester_.WantsProbe(), &ReadResultPage, &HarvestSession::ApplySearchStep);
 }
 
 void HarvestSession::OnDetailTick() {
     if (!waitingCommands_.Empty()) return;
     // Every listing is visited when there is no company to download: the
     // company walk rests until more arrive.
-    Step(detailWalker_, detailHarvester_.BeginStep(workList_), &ReadCompanyPage,
-         &HarvestSession::ApplyDetailStep);
+    Step(detailWalker_, detailHarvester_.BeginStep(workList_), detailHarvester_.WantsProbe(),
+         &ReadCompanyPage, &HarvestSession::ApplyDetailStep);
 }
 
 template <typename Page>
-void HarvestSession::Step(StepWalker& walker, const std::optional<Text>& url,
+void HarvestSession::Step(StepWalker& walker, const std::optional<Text>& url, bool probe,
                           Page (*read)(const PageFetch&, const Text&),
                           void (HarvestSession::*apply)(const Page&)) {
     if (!url) {
         walker.Rest();
         return CompleteWhenDone();
     }
-    walker.Run([this, read, apply, fetch = setup_.fetchPage, url = *url] {
-        auto page = std::make_shared<const Page>(read(fetch, url));
+    std::optional<Text> knownGood;
+    if (probe && !site_.KnownGood().empty() && site_.KnownGood() != *url)
+        knownGood = site_.KnownGood();
+    walker.Run([this, read, apply, fetch = setup_.fetchPage, url = *url, knownGood] {
+        auto page = std::make_shared<Page>(read(fetch, url));
+        if (knownGood && page->download.failure == DownloadFailure::Transient)
+            page->knownGoodAnswered = PageAnswers(fetch, *knownGood);
         return [this, apply, page] { (this->*apply)(*page); };
     });
 }
 
 void HarvestSession::ApplySearchStep(const ResultPage& page) {
-    AfterStep(searchWalker_, searchWait_, searchHarvester_.FinishStep(page, workList_, status_));
+    AfterStep(searchWalker_, searchWait_,
+              searchHarvester_.FinishStep(page, workList_, status_, site_));
     detailWalker_.Resume();
 }
 
 void HarvestSession::ApplyDetailStep(const CompanyPage& page) {
     AfterStep(detailWalker_, detailWait_,
-              detailHarvester_.FinishStep(page, workList_, companyList_, status_));
+              detailHarvester_.FinishStep(page, workList_, companyList_, status_, site_));
 }
 
 void HarvestSession::AfterStep(StepWalker& walker, std::optional<RetryDecision>& wait,
@@ -288,19 +366,21 @@ void HarvestSession::CompleteWhenDone() {
     if (!running_ || searchWalker_.Busy() || detailWalker_.Busy()) return;
     if (!searchHarvester_.EndedFor(keyword_) || !detailHarvester_.VisitedAll(workList_)) return;
     StopWalks();
-    completed_ = true;
+    SetCompleted(true);
     ShowProgress();
 }
 
 void HarvestSession::ShowProgress() {
     HarvestProgress progress;
-    progress.completed = completed_;
+    progress.ended = completed_;
     progress.searchEnded = searchHarvester_.EndedFor(keyword_);
     progress.visited = detailHarvester_.VisitedRows();
     progress.total = workList_.RowCount();
     if (running_) progress.perMinute = pace_.PerMinute();
     progress.failedPages = searchHarvester_.FailedPages();
     progress.failedCompanies = detailHarvester_.FailedCompanies();
+    progress.duplicates = detailHarvester_.Duplicates();
+    progress.unreadable = detailHarvester_.Unreadable();
     for (auto [wait, walker] :
          {std::pair{&searchWait_, &searchWalker_}, std::pair{&detailWait_, &detailWalker_}}) {
         const auto left = walker->PauseLeft();

@@ -76,10 +76,19 @@ public:
     void OpenJournal();
 
     // The user's commands.
-    void SetKeyword(const Text& keyword);
+    // The keyword as typed. One holding a character GBK cannot hold is not
+    // searched: the user is told which.
+    void SetKeyword(std::u16string_view typed);
+    // "搜  索": goes on with the harvest; after an end with pages or companies
+    // given up on, takes those again first; after a complete harvest of the
+    // same keyword, says so and asks for nothing.
     void Search();
     void Stop();
-    // "清空": empties both lists once the steps under way have applied.
+    // "重新下载失败项": the result pages and companies given up on are taken
+    // again, then the harvest goes on.
+    void RetakeFailed();
+    // "清空": empties both lists and every figure once the steps under way
+    // have applied, after asking when companies were not exported.
     void Clear();
     // The exports of the company list, once the steps under way have applied.
     void TextExport();
@@ -116,9 +125,10 @@ private:
     void OnSearchTick();
     void OnDetailTick();
     // Reads the page at `url` on the walk's lane, then applies it; without an
-    // address the walk has nothing to do and rests.
+    // address the walk has nothing to do and rests. With `probe`, a page known
+    // to work is asked for too when this one fails for a reason that may pass.
     template <typename Page>
-    void Step(StepWalker& walker, const std::optional<Text>& url,
+    void Step(StepWalker& walker, const std::optional<Text>& url, bool probe,
               Page (*read)(const PageFetch&, const Text&),
               void (HarvestSession::*apply)(const Page&));
     void ApplySearchStep(const ResultPage& page);
@@ -130,6 +140,11 @@ private:
     void CompleteWhenDone();
     void StopWalks();
     void SetRunning(bool running);
+    void SetCompleted(bool completed);
+    // Pages and companies given up on and not taken again since.
+    int Failures() const;
+    // A keyword with a character GBK cannot hold: "U+1F600"; empty when none.
+    Text UnsearchableText() const;
     // Samples the pace and shows the progress every second while running.
     void TickProgress();
 
@@ -148,10 +163,13 @@ private:
     StatusTexts status_;
     SaveDialog saveDialog_;
     Text keyword_;
+    // The first character of the keyword as typed that GBK cannot hold.
+    std::optional<char32_t> unsearchable_;
     Text note_;
     std::unique_ptr<SessionClock::Alarm> noteAlarm_;
     SearchHarvester searchHarvester_;
     DetailHarvester detailHarvester_;
+    SiteWatch site_;
     HarvestJournal journal_;
     std::optional<RetryDecision> searchWait_;
     std::optional<RetryDecision> detailWait_;

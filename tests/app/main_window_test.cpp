@@ -363,20 +363,27 @@ TEST_F(MainWindowTest, ClearEmptiesBothListsOnlyFromTheCompanyListMenu) {
     testing::RightClick(window, u"超级列表框1");
     testing::Choose(window, u"清空");
     EXPECT_EQ(Work().RowCount(), 1);
+    EXPECT_TRUE(dialogs.messages.empty());
 
     testing::RightClick(window, u"超级列表框2");
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
     testing::Choose(window, u"清空");
+    ASSERT_EQ(dialogs.messages.size(), 1U) << "the company was never exported";
+    EXPECT_EQ(dialogs.messages[0].text, Gbk(u"名录中还有 1 家公司尚未导出，确定清空吗？"));
     EXPECT_EQ(Work().RowCount(), 0);
     EXPECT_EQ(Companies().RowCount(), 0);
-    EXPECT_EQ(session.Status().StatusText(StatusPart::CompanyCount), "n");
+    EXPECT_EQ(session.Status().StatusText(StatusPart::CompanyCount), "");
 }
 
-TEST_F(MainWindowTest, MenuHasFiveItemsAndExportsSetTheSource) {
+// The original menu's items keep their places; the new ones follow them,
+// behind a separator.
+TEST_F(MainWindowTest, MenuKeepsItsItemsAndExportsSetTheSource) {
     QStringList texts;
     for (QAction* action : Control<QMenu>(u"菜单")->actions())
-        texts << action->text();
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{Q(u"清空"), Q(u"导出名录到TXT文档"), Q(u"导出名录到Excel表"),
-                                  Q(u"导出名录到Excel表(xlsx)"), Q(u"关于作者")}));
+                                  Q(u"导出名录到Excel表(xlsx)"), Q(u"关于作者"),
+                                  QStringLiteral("-"), Q(u"重新下载失败项")}));
     testing::RightClick(window, u"超级列表框1");
     testing::Choose(window, u"关于作者");
     ASSERT_EQ(dialogs.messages.size(), 1U);
@@ -516,7 +523,7 @@ TEST_F(MainWindowTest, EachExportOfTheMenuWritesTheCompanyListAndTellsWhere) {
           std::pair{u"导出名录到Excel表(xlsx)", "list.xlsx"}}) {
         dialogs.SetNextFileName(folder.File(name));
         testing::Choose(window, item);
-        const QString told = Q(u"已导出 1 条公司到 ") + QString::fromStdString(folder.File(name));
+        const QString told = Q(u"已导出 1 家公司到 ") + QString::fromStdString(folder.File(name));
         EXPECT_TRUE(
             testing::RunUntil([&] { return bar->PartText(StatusPart::Progress) == told; }, 30000))
             << name;

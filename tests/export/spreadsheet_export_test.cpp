@@ -151,7 +151,7 @@ TEST_F(SpreadsheetExportTest, CompaniesPastTheFormatsRowsAreLeftOutAndCounted) {
     EXPECT_EQ(cells.back()[0], DecimalText(kMaxSpreadsheetItems - 1));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
-              Gbk(u"Excel 表最多容纳 65535 条公司：已保存前 65535 条，其余 2 条未保存。\r\n"
+              Gbk(u"Excel 表最多容纳 65535 家公司：已保存前 65535 家，其余 2 家未保存。\r\n"
                   u"全部名录请用“导出名录到TXT文档”导出。"));
 }
 

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <deque>
+#include <functional>
 
 #include "demo/company_page.h"
 #include "demo/rough_edges.h"
@@ -12,6 +13,7 @@
 #include "net/utf8_to_gbk.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
+#include "tests/support/case_name.h"
 #include "tests/support/demo_directory.h"
 #include "tests/support/hostile_page.h"
 #include "tests/support/local_http_server.h"
@@ -29,16 +31,18 @@ PageDownload Fetch(const Text& url) {
 // its worker thread.
 RetryDecision SearchStep(SearchHarvester& walk, const Text& keyword, const Text& host,
                          ReportList& workList, StatusTexts& status) {
+    static SiteWatch site;
     const std::optional<Text> url = walk.BeginStep(keyword, host);
     if (!url) return {};
-    return walk.FinishStep(ReadResultPage(Fetch, *url), workList, status);
+    return walk.FinishStep(ReadResultPage(Fetch, *url), workList, status, site);
 }
 
 RetryDecision DetailStep(DetailHarvester& walk, ReportList& workList, ReportList& companyList,
                          StatusTexts& status) {
+    static SiteWatch site;
     const std::optional<Text> url = walk.BeginStep(workList);
     if (!url) return {};
-    return walk.FinishStep(ReadCompanyPage(Fetch, *url), workList, companyList, status);
+    return walk.FinishStep(ReadCompanyPage(Fetch, *url), workList, companyList, status, site);
 }
 
 class HarvestTest : public ::testing::Test {
@@ -150,12 +154,23 @@ std::string ThreeListings(int page) {
     return body;
 }
 
-// A site that answers every page past its last with the last one again.
-TEST(RepeatingSiteTest, PageListingOnlyThePreviousPagesCompaniesEndsTheWalk) {
+struct CyclingCase {
+    const char* name;
+    // The page the site answers for a page number past its listings.
+    std::function<int(int asked)> answer;
+    int pagesAsked;
+    int rows;
+};
+
+class CyclingSiteTest : public ::testing::TestWithParam<CyclingCase> {};
+
+// A site whose result pages go round: a page listing only companies that an
+// earlier page of the keyword listed ends the walk, wherever they were listed.
+TEST_P(CyclingSiteTest, PageListingOnlyCompaniesListedBeforeEndsTheWalk) {
     testing::LocalHttpServer server([](httplib::Server& routes) {
         routes.Get("/search/index.php",
                    [](const httplib::Request& request, httplib::Response& response) {
-                       const int page = std::min(2, std::stoi(request.get_param_value("p")));
+                       const int page = GetParam().answer(std::stoi(request.get_param_value("p")));
                        response.set_content(ThreeListings(page), "text/html; charset=utf-8");
                    });
     });
@@ -163,16 +178,25 @@ TEST(RepeatingSiteTest, PageListingOnlyThePreviousPagesCompaniesEndsTheWalk) {
     ReportList workList{{"title", "url"}};
     StatusTexts status;
     const Text host = "127.0.0.1:" + std::to_string(server.Port());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 10; ++i)
         SearchStep(search, "x", host, workList, status);
-    EXPECT_EQ(search.PageCounter(), 3);
+    EXPECT_EQ(search.PageCounter(), GetParam().pagesAsked);
     EXPECT_TRUE(search.EndedFor("x"));
-    EXPECT_EQ(workList.RowCount(), 6) << "the repeated page adds nothing";
+    EXPECT_EQ(workList.RowCount(), GetParam().rows) << "the pages that come round add nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, CyclingSiteTest,
+    ::testing::Values(
+        CyclingCase{"last_page_again", [](int asked) { return std::min(2, asked); }, 3, 6},
+        CyclingCase{"odd_and_even_pages", [](int asked) { return 2 - asked % 2; }, 3, 6},
+        CyclingCase{"back_to_the_first_after_three", [](int asked) { return (asked - 1) % 3 + 1; },
+                    4, 9}),
+    testing::CaseName());
 
 // A walk goes on, in another run of the program, from the position it gave
 // after its last applied step: a page still being tried is asked for again,
-// and a page that only repeats the one before still ends the walk.
+// and a page that only repeats an earlier one still ends the walk.
 TEST(ResumedSearchTest, GoesOnFromTheLastPageTaken) {
     std::vector<int> asked;
     testing::LocalHttpServer server([&](httplib::Server& routes) {
@@ -192,24 +216,25 @@ TEST(ResumedSearchTest, GoesOnFromTheLastPageTaken) {
     StatusTexts status;
     SearchHarvester first(RetryPlan{.firstPause = std::chrono::milliseconds(1)});
     SearchStep(first, "x", host, workList, status);
-    const SearchPosition afterPageOne{.keyword = "x", .pageCounter = 1, .lastPageRows = 3};
-    EXPECT_EQ(first.Position(), afterPageOne);
+    const SearchPosition afterPageOne{.keyword = "x", .pageCounter = 1, .failedPages = {}};
+    EXPECT_EQ(first.Position(workList), afterPageOne);
     EXPECT_EQ(SearchStep(first, "x", host, workList, status).action, RetryDecision::Action::Retry);
-    EXPECT_EQ(first.Position(), afterPageOne) << "page 2 is not taken yet";
+    EXPECT_EQ(first.Position(workList), afterPageOne) << "page 2 is not taken yet";
 
     SearchHarvester second;
     second.Resume(afterPageOne, workList);
     SearchStep(second, "x", host, workList, status);
     EXPECT_EQ(workList.RowCount(), 6);
-    EXPECT_EQ(second.Position(),
-              (SearchPosition{.keyword = "x", .pageCounter = 2, .lastPageRows = 3}));
+    EXPECT_EQ(second.Position(workList),
+              (SearchPosition{.keyword = "x", .pageCounter = 2, .failedPages = {}}));
 
     SearchHarvester third;
-    third.Resume(second.Position(), workList);
+    third.Resume(second.Position(workList), workList);
     SearchStep(third, "x", host, workList, status);
     EXPECT_EQ(workList.RowCount(), 6) << "page 3 repeats page 2";
     EXPECT_TRUE(third.EndedFor("x"));
-    EXPECT_EQ(third.Position(), (SearchPosition{.keyword = "x", .pageCounter = 3, .ended = true}));
+    EXPECT_EQ(third.Position(workList),
+              (SearchPosition{.keyword = "x", .pageCounter = 3, .ended = true, .failedPages = {}}));
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 2, 3}));
 }
 
@@ -348,7 +373,7 @@ TEST_F(HarvestTest, ResumedCompanyWalkGoesOnAfterTheRowItVisitedLast) {
     Search(kMedical);
     Detail(3);
     const CompanyWalkPosition position = detail.Position(workList);
-    EXPECT_EQ(position, (CompanyWalkPosition{.cursor = 3, .visitedRow = 2}));
+    EXPECT_EQ(position, (CompanyWalkPosition{.cursor = 3, .visitedRow = 2, .failedRows = {}}));
     workList.SelectRow(-1);
     DetailHarvester resumed;
     resumed.Resume(position, workList);
@@ -356,7 +381,8 @@ TEST_F(HarvestTest, ResumedCompanyWalkGoesOnAfterTheRowItVisitedLast) {
     DetailStep(resumed, workList, companyList, status);
     EXPECT_EQ(LastRequest(),
               "/company/" + std::to_string(demo.Site().Data().Search("医疗器械").at(3)) + ".html");
-    EXPECT_EQ(resumed.Position(workList), (CompanyWalkPosition{.cursor = 4, .visitedRow = 3}));
+    EXPECT_EQ(resumed.Position(workList),
+              (CompanyWalkPosition{.cursor = 4, .visitedRow = 3, .failedRows = {}}));
 }
 
 TEST_F(HarvestTest, AfterClearingTheWalkStartsAgainAtRowZero) {

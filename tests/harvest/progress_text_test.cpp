@@ -87,16 +87,50 @@ INSTANTIATE_TEST_SUITE_P(
                                        p.failedPages = 1;
                                    },
                                    u"网页下载中断，1秒后第2次重试；失败：1页，0家"},
-                      ProgressCase{"completed",
+                      ProgressCase{"site_down",
                                    [](HarvestProgress& p) {
-                                       p.completed = true;
+                                       p.waiting = Waiting(DownloadFailure::Transient, 503, 9, 45);
+                                       p.waiting->decision.outage = true;
+                                       p.visited = 80;
+                                       p.total = 100;
+                                   },
+                                   u"网站暂时无法使用（503），45秒后重试；进度：80/100"},
+                      ProgressCase{"site_down_without_an_answer",
+                                   [](HarvestProgress& p) {
+                                       p.waiting = Waiting(DownloadFailure::Transient, 0, 9, 60);
+                                       p.waiting->decision.outage = true;
+                                   },
+                                   u"网站暂时无法使用，60秒后重试"},
+                      ProgressCase{"complete",
+                                   [](HarvestProgress& p) {
+                                       p.ended = true;
                                        p.searchEnded = true;
                                        p.visited = 1109;
                                        p.total = 1109;
                                        p.perMinute = 1200;
-                                       p.failedCompanies = 17;
+                                       p.duplicates = 20;
+                                       p.unreadable = 25;
                                    },
-                                   u"采集完成；进度：1109/1109；失败：0页，17家"}),
+                                   u"采集完成；进度：1109/1109；重复20家，无法识别25家"},
+                      ProgressCase{"ended_with_failures",
+                                   [](HarvestProgress& p) {
+                                       p.ended = true;
+                                       p.searchEnded = true;
+                                       p.visited = 1109;
+                                       p.total = 1109;
+                                       p.failedPages = 3;
+                                       p.failedCompanies = 17;
+                                       p.unreadable = 2;
+                                   },
+                                   u"采集结束；3页、17家未能下载；进度：1109/1109；无法识别2家"},
+                      ProgressCase{"ended_with_companies_failed",
+                                   [](HarvestProgress& p) {
+                                       p.ended = true;
+                                       p.visited = 4;
+                                       p.total = 4;
+                                       p.failedCompanies = 1;
+                                   },
+                                   u"采集结束；1家未能下载；进度：4/4"}),
     testing::CaseName());
 
 // The pace is that of the last minute, and says nothing for the first seconds.

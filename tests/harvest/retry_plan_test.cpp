@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "tests/support/case_name.h"
@@ -25,6 +26,11 @@ struct Try {
     PageDownload download;
     Action action;
     milliseconds pause{0};
+    // The site answered other pages since the last try.
+    bool othersAnswered = false;
+    // What a page known to work did when asked beside this try.
+    std::optional<bool> knownGoodAnswered{};
+    bool outage = false;
 };
 
 struct RetryCase {
@@ -37,11 +43,16 @@ class RetryCounterTest : public ::testing::TestWithParam<RetryCase> {};
 // Each try of one page in turn, with the default plan.
 TEST_P(RetryCounterTest, DecidesPauseAndLastTry) {
     RetryCounter counter;
+    SiteWatch site;
+    site.Answered("http://d.test/earlier.html");
     int number = 1;
     for (const Try& attempt : GetParam().tries) {
-        const RetryDecision decision = counter.After(attempt.download, RetryPlan{});
+        if (attempt.othersAnswered) site.Answered("http://d.test/other.html");
+        const RetryDecision decision =
+            counter.After(attempt.download, RetryPlan{}, site, attempt.knownGoodAnswered);
         EXPECT_EQ(decision.action, attempt.action) << "try " << number;
         EXPECT_EQ(decision.pause, attempt.pause) << "try " << number;
+        EXPECT_EQ(decision.outage, attempt.outage) << "try " << number;
         if (decision.action == Action::Retry) {
             EXPECT_EQ(decision.nextTry, number + 1);
         }
@@ -61,17 +72,40 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{
             "busy_then_arrives",
             {{kBusy, Action::Retry, seconds(1)}, {Answer(DownloadFailure::None, 200), Action::Go}}},
-        RetryCase{"six_tries_then_given_up",
+        RetryCase{"six_tries_then_given_up_while_the_site_answers_others",
                   {{kBusy, Action::Retry, seconds(1)},
-                   {kCutOff, Action::Retry, seconds(2)},
+                   {kCutOff, Action::Retry, seconds(2), true},
                    {kBusy, Action::Retry, seconds(4)},
                    {kBusy, Action::Retry, seconds(8)},
                    {kCutOff, Action::Retry, seconds(16)},
                    {kBusy, Action::GiveUp}}},
-        RetryCase{
-            "retry_after_honoured_up_to_a_minute",
-            {{Answer(DownloadFailure::Transient, 429, seconds(7)), Action::Retry, seconds(7)},
-             {Answer(DownloadFailure::Transient, 503, seconds(3600)), Action::Retry, seconds(60)}}},
+        RetryCase{"site_that_answers_nothing_is_waited_for_without_using_up_tries",
+                  {{kBusy, Action::Retry, seconds(1)},
+                   {kCutOff, Action::Retry, seconds(2)},
+                   {kBusy, Action::Retry, seconds(4)},
+                   {kBusy, Action::Retry, seconds(8)},
+                   {kBusy, Action::Retry, seconds(16), false, false},
+                   {kBusy, Action::Retry, seconds(1), false, false, true},
+                   {kBusy, Action::Retry, seconds(2), false, false, true},
+                   {kCutOff, Action::Retry, seconds(4), false, std::nullopt, true},
+                   {kBusy, Action::Retry, seconds(8), false, false, true},
+                   {kBusy, Action::Retry, seconds(16), false, false, true},
+                   {kBusy, Action::Retry, seconds(32), false, false, true},
+                   {kBusy, Action::Retry, seconds(60), false, false, true},
+                   {kBusy, Action::Retry, seconds(60), false, false, true},
+                   {Answer(DownloadFailure::None, 200), Action::Go}}},
+        RetryCase{"page_that_fails_while_a_page_known_to_work_answers_is_given_up",
+                  {{kBusy, Action::Retry, seconds(1)},
+                   {kBusy, Action::Retry, seconds(2)},
+                   {kBusy, Action::Retry, seconds(4)},
+                   {kBusy, Action::Retry, seconds(8)},
+                   {kBusy, Action::Retry, seconds(16)},
+                   {kBusy, Action::Retry, seconds(1), false, false, true},
+                   {kBusy, Action::GiveUp, seconds(0), false, true}}},
+        RetryCase{"retry_after_honoured_up_to_ten_minutes",
+                  {{Answer(DownloadFailure::Transient, 429, seconds(7)), Action::Retry, seconds(7)},
+                   {Answer(DownloadFailure::Transient, 503, seconds(3600)), Action::Retry,
+                    seconds(600)}}},
         RetryCase{"unreachable_never_given_up",
                   {{kAway, Action::Retry, seconds(1)},
                    {kAway, Action::Retry, seconds(2)},
@@ -85,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"unreachable_tries_do_not_use_up_the_last_try",
                   {{kBusy, Action::Retry, seconds(1)},
                    {kAway, Action::Retry, seconds(2)},
-                   {kAway, Action::Retry, seconds(4)},
+                   {kAway, Action::Retry, seconds(4), true},
                    {kBusy, Action::Retry, seconds(2)},
                    {kBusy, Action::Retry, seconds(4)},
                    {kBusy, Action::Retry, seconds(8)},

@@ -18,27 +18,30 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
     work.AppendRows({{"\xB9\xAB\xCB\xBE", "http://d.test/1.html"}, {"", "\r"}});
     companies.AppendRows({{"\x80\xFF name", "", "", "", "", "", "\xD5\xE3\xBD\xAD"}});
     status.SetStatusText(StatusPart::CompanyCount, "companies 1");
-    SearchHarvester search;
-    SearchPosition resumed{.keyword = Text(), .pageCounter = 7, .ended = true, .lastPageRows = 2};
-    search.Resume(resumed, work);
 
     std::string bytes;
-    PackChange({.workList = work,
-                .firstWorkRow = 1,
-                .companyList = companies,
-                .firstCompany = 0,
-                .search = search.Position(),
-                .companyWalk = {.cursor = 1, .visitedRow = 0},
-                .exportedCompanies = 1,
-                .status = status},
-               bytes);
-    SearchHarvester fresh;
+    PackChange(
+        {.workList = work,
+         .firstWorkRow = 1,
+         .companyList = companies,
+         .firstCompany = 0,
+         .search = {.keyword = Text(),
+                    .pageCounter = 7,
+                    .ended = true,
+                    .keywordFirstRow = 1,
+                    .failedPages = {3, -2}},
+         .companyWalk =
+             {.cursor = 1, .visitedRow = 0, .failedRows = {0}, .duplicates = 4, .unreadable = 5},
+         .completed = true,
+         .exportedCompanies = 1,
+         .status = status},
+        bytes);
     PackChange({.emptyFirst = true,
                 .workList = work,
                 .firstWorkRow = 2,
                 .companyList = companies,
                 .firstCompany = 1,
-                .search = fresh.Position(),
+                .search = {},
                 .companyWalk = {},
                 .exportedCompanies = 0,
                 .status = status},
@@ -55,9 +58,14 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
     EXPECT_EQ(first.state, (JournalState{.keyword = Text(),
                                          .pageCounter = 7,
                                          .searchEnded = true,
-                                         .lastPageRows = 2,
+                                         .keywordFirstRow = 1,
+                                         .failedPages = {3, -2},
+                                         .failedRows = {0},
                                          .cursor = 1,
                                          .visitedRow = 0,
+                                         .duplicates = 4,
+                                         .unreadable = 5,
+                                         .completed = true,
                                          .exportedCompanies = 1,
                                          .workCountText = "",
                                          .companyCountText = "companies 1"}));
@@ -69,6 +77,8 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
     EXPECT_TRUE(second.companies.empty());
     EXPECT_FALSE(second.state.keyword) << "no keyword is not an empty one";
     EXPECT_EQ(second.state.cursor, -1);
+    EXPECT_TRUE(second.state.failedPages.empty());
+    EXPECT_FALSE(second.state.completed);
     EXPECT_TRUE(rest.empty());
 }
 

@@ -53,9 +53,14 @@ JournalChange Step(int firstWork, int works, int firstCompany, int companies) {
     change.state = {.keyword = "\xD2\xBD\xC1\xC6\xC6\xF7\xD0\xB5",
                     .pageCounter = (firstWork + works) / 20,
                     .searchEnded = false,
-                    .lastPageRows = works,
+                    .keywordFirstRow = firstWork,
+                    .failedPages = {(firstWork + works) / 40, -3},
+                    .failedRows = {firstWork},
                     .cursor = firstWork + works - 1,
                     .visitedRow = firstWork + works - 2,
+                    .duplicates = firstCompany / 2,
+                    .unreadable = 1,
+                    .completed = works % 2 == 1,
                     .exportedCompanies = firstCompany,
                     .workCountText = "works " + std::to_string(firstWork + works),
                     .companyCountText = "companies " + std::to_string(firstCompany + companies)};
@@ -126,6 +131,45 @@ TEST(JournalStoreTest, WhatIsWrittenComesBackAfterReopening) {
     EXPECT_FALSE(std::filesystem::remove(path.string() + "-wal")) << "a closed journal is one file";
     std::filesystem::remove(path);
     EXPECT_EQ(ReadBack(path).state, fresh.state) << "a new journal holds the state before a search";
+}
+
+// A journal the previous version of the program left is read, its last
+// page's rows standing in for the keyword's, and written on as this one's.
+TEST(JournalStoreTest, JournalOfThePreviousVersionIsReadAndKept) {
+    TempFolder folder;
+    const auto path = folder.Path() / "journal.sqlite";
+    testing::WriteFile(path.string(), "");
+    Tamper(path, R"(
+        CREATE TABLE work_rows(row INTEGER PRIMARY KEY, title BLOB NOT NULL, address BLOB NOT NULL);
+        CREATE TABLE companies(row INTEGER PRIMARY KEY, name BLOB NOT NULL, contact BLOB NOT NULL,
+            telephone BLOB NOT NULL, mobile BLOB NOT NULL, fax BLOB NOT NULL, mail BLOB NOT NULL,
+            address BLOB NOT NULL);
+        CREATE TABLE harvest(id INTEGER PRIMARY KEY CHECK (id = 1), keyword BLOB,
+            page_counter INTEGER NOT NULL, search_ended INTEGER NOT NULL,
+            last_page_rows INTEGER NOT NULL, cursor INTEGER NOT NULL, visited_row INTEGER NOT NULL,
+            exported_companies INTEGER NOT NULL, work_count_text BLOB NOT NULL,
+            company_count_text BLOB NOT NULL);
+        INSERT INTO work_rows VALUES (0, 'a', 'http://d.test/1.html'), (1, 'b', 'http://d.test/2.html'),
+            (2, 'c', 'http://d.test/3.html');
+        INSERT INTO companies VALUES (0, 'A', '', '', '', '', '', '');
+        INSERT INTO harvest VALUES (1, 'kw', 2, 0, 2, 1, 0, 0, 'works 3', 'companies 1');
+        PRAGMA user_version = 1;)");
+
+    const JournalContents contents = ReadBack(path);
+    EXPECT_EQ(contents.workRows.size(), 3u);
+    EXPECT_EQ(contents.companies, (JournalRows{{"A", "", "", "", "", "", ""}}));
+    EXPECT_EQ(contents.state, (JournalState{.keyword = "kw",
+                                            .pageCounter = 2,
+                                            .keywordFirstRow = 1,
+                                            .failedPages = {},
+                                            .failedRows = {},
+                                            .cursor = 1,
+                                            .visitedRow = 0,
+                                            .workCountText = "works 3",
+                                            .companyCountText = "companies 1"}));
+    JournalChange next = Step(3, 1, 1, 1);
+    EXPECT_FALSE(OpenStore(path)->Write(next));
+    EXPECT_EQ(ReadBack(path).state, next.state);
 }
 
 // A write that cannot complete is undone whole: the journal holds the harvest
@@ -224,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      JournalFault::Damaged},
         UnusableCase{"another_version",
-                     [](const auto& path) { Tamper(path, "PRAGMA user_version = 2"); },
+                     [](const auto& path) { Tamper(path, "PRAGMA user_version = 3"); },
                      JournalFault::OtherVersion},
         UnusableCase{"table_missing",
                      [](const auto& path) { Tamper(path, "DROP TABLE companies"); },
@@ -232,6 +276,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"row_missing",
                      [](const auto& path) { Tamper(path, "DELETE FROM work_rows WHERE row = 1"); },
                      JournalFault::Damaged},
+        UnusableCase{
+            "failed_row_past_the_rows",
+            [](const auto& path) { Tamper(path, "UPDATE harvest SET failed_rows = '1 9999'"); },
+            JournalFault::Damaged},
+        UnusableCase{
+            "failed_pages_not_numbers",
+            [](const auto& path) { Tamper(path, "UPDATE harvest SET failed_pages = '4 x'"); },
+            JournalFault::Damaged},
         UnusableCase{"cursor_past_the_rows",
                      [](const auto& path) { Tamper(path, "UPDATE harvest SET cursor = 5000"); },
                      JournalFault::Damaged},

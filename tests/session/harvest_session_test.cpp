@@ -46,17 +46,21 @@ protected:
 
 // What a whole harvest of `keyword` must give: every listing in the work list,
 // the companies in work-list order, each page asked for (once unless it
-// failed), nothing past the end, and the count of companies whose page is
-// missing.
+// failed), nothing past the end, and every listing accounted for in the end
+// text: listed, left out as a duplicate, a page that held no company (the
+// broken blocks), or a company whose page is missing, which keeps the harvest
+// from being complete.
 void ExpectWholeHarvest(HarvestSession& session, testing::DemoDirectory& demo,
                         const std::string& keyword, bool failures = false) {
     const ReportList& work = session.List(ListId::WorkList);
     const std::vector<int> ids = demo.Site().Data().Search(keyword);
     ASSERT_EQ(work.RowCount(), static_cast<int>(ids.size()));
     int missing = 0;
+    int unreadable = 0;
     for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
         ASSERT_EQ(work.GetCellText(row, 1), demo.CompanyUrl(ids[row]));
         missing += demo::IsPageMissing(ids[row]);
+        unreadable += demo::HasLineFeed(ids[row]);
     }
     const std::map<std::string, int> expected = testing::PagesOfAWholeHarvest(ids);
     std::map<std::string, int> asked = testing::AskedPages(demo);
@@ -70,12 +74,20 @@ void ExpectWholeHarvest(HarvestSession& session, testing::DemoDirectory& demo,
         }
     }
     EXPECT_EQ(asked, expected) << "each page once, nothing past the end";
-    testing::ExpectCompaniesInListingOrder(session.List(ListId::CompanyList), demo, ids);
+    const ReportList& companies = session.List(ListId::CompanyList);
+    testing::ExpectCompaniesInListingOrder(companies, demo, ids);
+    const int duplicates = work.RowCount() - companies.RowCount() - missing - unreadable;
     const Text rows = DecimalText(work.RowCount());
-    EXPECT_EQ(
-        StatusOf(session, StatusPart::Progress),
-        Gbk(u"采集完成；进度：") + rows + "/" + rows +
-            (missing == 0 ? Text() : Gbk(u"；失败：0页，") + DecimalText(missing) + Gbk(u"家")));
+    Text left;
+    if (duplicates > 0) left = Gbk(u"重复") + DecimalText(duplicates) + Gbk(u"家");
+    if (unreadable > 0)
+        left += (left.empty() ? Text() : Gbk(u"，")) + Gbk(u"无法识别") + DecimalText(unreadable) +
+                Gbk(u"家");
+    EXPECT_EQ(StatusOf(session, StatusPart::Progress),
+              (missing == 0 ? Gbk(u"采集完成")
+                            : Gbk(u"采集结束；") + DecimalText(missing) + Gbk(u"家未能下载")) +
+                  Gbk(u"；进度：") + rows + "/" + rows +
+                  (left.empty() ? Text() : Gbk(u"；") + left));
 }
 
 class SmallDirectoryTest : public HarvestSessionTest {
@@ -103,7 +115,7 @@ TEST_F(SmallDirectoryTest, HarvestCompletesByItselfAndLeavesTheSiteInPeace) {
 TEST_F(SmallDirectoryTest, EditedKeywordStartsAtPageOne) {
     session.Search();
     ASSERT_TRUE(RunSessionUntil(clock, [&] { return session.PageCounter() >= 2; }));
-    session.SetKeyword(Gbk(u"机械"));
+    session.SetKeyword(u"机械");
     ASSERT_TRUE(RunSessionUntil(clock, [&] { return !session.Running(); }));
 
     const std::string machinery = "terms=%E6%9C%BA%E6%A2%B0&p=";
@@ -126,7 +138,7 @@ protected:
 // The last listing's title is shorter than its name, and the cursor waits on
 // it: the company is listed once, its page asked for once.
 TEST_F(TinyDirectoryTest, CompanyWaitingOnTheLastRowIsListedOnce) {
-    session.SetKeyword("");
+    session.SetKeyword(u"");
     ASSERT_TRUE(HarvestToTheEnd(session, clock));
     ASSERT_TRUE(demo::HasShortTitle(3));
     ExpectWholeHarvest(session, demo, "");
@@ -237,13 +249,18 @@ TEST_F(HeldStepTest, StopLetsTheStepUnderWayApply) {
 // The clear chosen right after a stop comes after the step still under way,
 // as if that step had run on the window's thread.
 TEST_F(HeldStepTest, ClearAfterStopWaitsForTheStepUnderWay) {
+    std::vector<Text> counts;
+    session.Status().SetListener([&](StatusPart part) {
+        if (part == StatusPart::WorkCount) counts.push_back(StatusOf(session, part));
+    });
     StartHeldStep();
     session.Stop();
     session.Clear();
     EXPECT_TRUE(session.CommandsWait());
     gate.Open();
     ASSERT_TRUE(RunSessionUntil(clock, [&] { return !session.CommandsWait(); }));
-    EXPECT_EQ(StatusOf(session, StatusPart::WorkCount), Gbk(u"搜索结果：20条"));
+    EXPECT_EQ(counts, (std::vector<Text>{Gbk(u"搜索结果：20条"), Text()}))
+        << "the step applied, then the clear emptied its count";
     EXPECT_EQ(session.List(ListId::WorkList).RowCount(), 0);
     EXPECT_EQ(session.List(ListId::CompanyList).RowCount(), 0);
     EXPECT_EQ(session.PageCounter(), 0) << "the next search starts at page 1";

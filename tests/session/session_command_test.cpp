@@ -62,7 +62,7 @@ protected:
     // Waits until the export under way has told that it saved `companies`.
     bool Saved(const std::string& path, int companies = 1) {
         const Text told =
-            Gbk(u"已导出 ") + DecimalText(companies) + Gbk(u" 条公司到 ") + GbkFromUtf8(path);
+            Gbk(u"已导出 ") + DecimalText(companies) + Gbk(u" 家公司到 ") + GbkFromUtf8(path);
         return RunUntil([&] { return session.Note() == told; }, 30000);
     }
 

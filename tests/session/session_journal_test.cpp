@@ -80,9 +80,13 @@ Harvest HarvestOf(HarvestSession& session) {
             session.List(ListId::WorkList).SelectedRow()};
 }
 
-Text RestoreQuestion(int companies, int unexported) {
-    return Gbk(u"上次采集尚未完成：\r\n关键词“医疗器械”，已采集 ") + DecimalText(companies) +
-           Gbk(u" 家公司，其中 ") + DecimalText(unexported) + Gbk(u" 家尚未导出。\r\n是否恢复？");
+// The restore question, for a harvest that `finished` (both walks had ended
+// their work) or not.
+Text RestoreQuestion(int companies, int unexported, bool finished = false) {
+    return (finished ? Gbk(u"上次采集已完成：\r\n关键词“医疗器械”，已采集 ")
+                     : Gbk(u"上次采集尚未完成：\r\n关键词“医疗器械”，已采集 ")) +
+           DecimalText(companies) + Gbk(u" 家公司，其中 ") + DecimalText(unexported) +
+           Gbk(u" 家尚未导出。\r\n是否恢复？");
 }
 
 // One run of the program: a session on a clock of its own, its journal opened
@@ -162,27 +166,50 @@ TEST_F(JournalSessionTest, YesRestoresTheHarvestAndItGoesOnWhereItStopped) {
     ExpectHarvestedOnce(run->session, demo);
 }
 
-TEST_F(JournalSessionTest, NoDiscardsTheHarvestForGood) {
+struct DeclineCase {
+    const char* name;
+    // The answer to the question asked after "否".
+    MessageAnswer second;
+    bool restored;
+};
+
+class DeclineTest : public JournalSessionTest, public ::testing::WithParamInterface<DeclineCase> {};
+
+// "否" at the restore question is asked again before the unexported companies
+// go: "是" then discards them for good, "否" keeps them after all.
+TEST_P(DeclineTest, NoIsAskedAgainBeforeTheHarvestGoes) {
     testing::ScriptedDialogs first;
     auto run = Start(first);
-    run->session.SetKeyword(Gbk(u"机械"));
+    run->session.SetKeyword(u"机械");
     HarvestSome(*run, 5);
+    const Harvest stopped = HarvestOf(run->session);
+    const int companies = static_cast<int>(stopped.companies.size());
     run.reset();
 
     testing::ScriptedDialogs second;
     second.SetNextAnswer(MessageAnswer::No);
+    second.SetNextAnswer(GetParam().second);
     run = Start(second);
-    ASSERT_EQ(second.messages.size(), 1u);
+    ASSERT_EQ(second.messages.size(), 2u);
     EXPECT_TRUE(second.messages[0].text.starts_with(Gbk(u"上次采集尚未完成：\r\n关键词“机械”")));
+    EXPECT_EQ(second.messages[1].text,
+              Gbk(u"名录中还有 ") + DecimalText(companies) + Gbk(u" 家公司尚未导出，确定清空吗？"));
+    EXPECT_EQ(second.messages[1].defaultAnswer, MessageAnswer::No);
     Harvest empty;
     empty.keyword = Gbk(u"医疗器械");
-    EXPECT_EQ(HarvestOf(run->session), empty);
+    EXPECT_EQ(HarvestOf(run->session), GetParam().restored ? stopped : empty);
     run.reset();
 
     testing::ScriptedDialogs third;
+    third.SetNextAnswer(MessageAnswer::Yes);
     run = Start(third);
-    EXPECT_TRUE(third.messages.empty());
+    EXPECT_EQ(third.messages.size(), GetParam().restored ? 1u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeclineTest,
+                         ::testing::Values(DeclineCase{"discarded", MessageAnswer::Yes, false},
+                                           DeclineCase{"kept_after_all", MessageAnswer::No, true}),
+                         testing::CaseName());
 
 // What the journal keeps follows what the user did with the harvest.
 class KeepOrRemoveTest;
@@ -193,6 +220,8 @@ struct KeepCase {
     std::function<int(KeepOrRemoveTest& test, ProgramRun& run)> act;
     // The window is closed, or the program ends without the question.
     bool closed = true;
+    // The harvest had ended when the program ended.
+    bool finished = true;
 };
 
 class KeepOrRemoveTest : public JournalSessionTest, public ::testing::WithParamInterface<KeepCase> {
@@ -239,7 +268,8 @@ TEST_P(KeepOrRemoveTest, JournalFollowsTheUser) {
         EXPECT_EQ(Companies(*run), 0);
     } else {
         ASSERT_EQ(next.messages.size(), 1u);
-        EXPECT_EQ(next.messages[0].text, RestoreQuestion(companies, unexported));
+        EXPECT_EQ(next.messages[0].text,
+                  RestoreQuestion(companies, unexported, GetParam().finished));
         EXPECT_EQ(Companies(*run), companies);
         EXPECT_EQ(CloseAndAnswerYes(*run, next), Gbk(u"还有 ") + DecimalText(unexported) +
                                                      Gbk(u" 家公司尚未导出。\r\n是否关闭窗口？"));
@@ -248,44 +278,47 @@ TEST_P(KeepOrRemoveTest, JournalFollowsTheUser) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeepOrRemoveTest,
-    ::testing::Values(KeepCase{"closed_with_nothing_exported", &HarvestedWhole},
-                      KeepCase{"closed_after_a_text_export",
-                               [](KeepOrRemoveTest& test, ProgramRun& run) {
-                                   HarvestedWhole(test, run);
-                                   ExportText(test, run);
-                                   return 0;
-                               }},
-                      KeepCase{"closed_after_a_workbook_export",
-                               [](KeepOrRemoveTest& test, ProgramRun& run) {
-                                   HarvestedWhole(test, run);
-                                   Export(test, run, &HarvestSession::WorkbookExport, "list.xlsx");
-                                   return 0;
-                               }},
-                      KeepCase{"closed_with_companies_found_after_the_export",
-                               [](KeepOrRemoveTest& test, ProgramRun& run) {
-                                   JournalSessionTest::HarvestSome(run, 20);
-                                   ExportText(test, run);
-                                   const int exported = JournalSessionTest::Companies(run);
-                                   return HarvestedWhole(test, run) - exported;
-                               }},
-                      KeepCase{
-                          "closed_after_an_xls_export_that_left_companies_out",
-                          [](KeepOrRemoveTest& test, ProgramRun& run) {
-                              JournalSessionTest::HarvestSome(run, 5);
-                              std::vector<std::vector<Text>> more(kMaxSpreadsheetItems);
-                              for (std::size_t i = 0; i < more.size(); ++i)
-                                  more[i] = {"C" + std::to_string(i), "", "", "", "", "", ""};
-                              run.session.List(ListId::CompanyList).AppendRows(std::move(more));
-                              Export(test, run, &HarvestSession::SpreadsheetExport, "list.xls");
-                              return JournalSessionTest::Companies(run) - kMaxSpreadsheetItems;
-                          }},
-                      KeepCase{"cleared_and_left",
-                               [](KeepOrRemoveTest& test, ProgramRun& run) {
-                                   HarvestedWhole(test, run);
-                                   run.session.Clear();
-                                   return 0;
-                               },
-                               false}),
+    ::testing::Values(
+        KeepCase{"closed_with_nothing_exported", &HarvestedWhole},
+        KeepCase{"closed_after_a_text_export",
+                 [](KeepOrRemoveTest& test, ProgramRun& run) {
+                     HarvestedWhole(test, run);
+                     ExportText(test, run);
+                     return 0;
+                 }},
+        KeepCase{"closed_after_a_workbook_export",
+                 [](KeepOrRemoveTest& test, ProgramRun& run) {
+                     HarvestedWhole(test, run);
+                     Export(test, run, &HarvestSession::WorkbookExport, "list.xlsx");
+                     return 0;
+                 }},
+        KeepCase{"closed_with_companies_found_after_the_export",
+                 [](KeepOrRemoveTest& test, ProgramRun& run) {
+                     JournalSessionTest::HarvestSome(run, 20);
+                     ExportText(test, run);
+                     const int exported = JournalSessionTest::Companies(run);
+                     return HarvestedWhole(test, run) - exported;
+                 }},
+        KeepCase{"closed_after_an_xls_export_that_left_companies_out",
+                 [](KeepOrRemoveTest& test, ProgramRun& run) {
+                     JournalSessionTest::HarvestSome(run, 5);
+                     std::vector<std::vector<Text>> more(kMaxSpreadsheetItems);
+                     for (std::size_t i = 0; i < more.size(); ++i)
+                         more[i] = {
+                             std::string("C").append(std::to_string(i)), "", "", "", "", "", ""};
+                     run.session.List(ListId::CompanyList).AppendRows(std::move(more));
+                     Export(test, run, &HarvestSession::SpreadsheetExport, "list.xls");
+                     return JournalSessionTest::Companies(run) - kMaxSpreadsheetItems;
+                 },
+                 true, false},
+        KeepCase{"cleared_and_left",
+                 [](KeepOrRemoveTest& test, ProgramRun& run) {
+                     HarvestedWhole(test, run);
+                     test.dialogs.SetNextAnswer(MessageAnswer::Yes);
+                     run.session.Clear();
+                     return 0;
+                 },
+                 false}),
     testing::CaseName());
 
 TEST_F(JournalSessionTest, DamagedJournalIsMovedAsideAndTheProgramStartsEmpty) {

@@ -1,0 +1,33 @@
+#pragma once
+// Whether the directory site answers: every page that either walk could read
+// is counted. A page that keeps failing for a reason that may pass is given up
+// only when the site answered other requests meanwhile, or a page known to
+// work answers when asked; when it answers nothing, the site is down, and the
+// walks wait for it as long as it takes.
+
+#include "core/text.h"
+#include "harvest/page_fetch.h"
+
+namespace lodexa {
+
+class SiteWatch {
+public:
+    // The page at `url` arrived and could be read.
+    void Answered(const Text& url) {
+        ++answers_;
+        knownGood_ = url;
+    }
+    // Pages that arrived so far; a failing page notes it at its first failure.
+    long long Answers() const { return answers_; }
+    // The address that answered last; empty before the first.
+    const Text& KnownGood() const { return knownGood_; }
+
+private:
+    long long answers_ = 0;
+    Text knownGood_;
+};
+
+// True when the page at `url` arrives and can be read; runs on any thread.
+bool PageAnswers(const PageFetch& fetch, const Text& url);
+
+}  // namespace lodexa
