@@ -2,10 +2,8 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QTcpServer>
+#include <QSocketNotifier>
 #include <QTcpSocket>
-
-#include <limits>
 
 namespace lodexa {
 
@@ -36,21 +34,30 @@ bool ProbeClient::Connect(const std::string& address, std::uint16_t port, int ti
     return accepted;
 }
 
-InstanceListener::InstanceListener(QObject* owner) : server_(new QTcpServer(owner)) {
-    server_->setObjectName(QStringLiteral("服务器1"));
-    QObject::connect(server_, &QTcpServer::newConnection, server_, [server = server_] {
-        while (QTcpSocket* peer = server->nextPendingConnection()) {
-            peer->abort();
-            peer->deleteLater();
-        }
-    });
+InstanceListener::InstanceListener(QObject* owner) : control_(new QObject(owner)) {
+    control_->setObjectName(QStringLiteral("服务器1"));
+}
+
+InstanceListener::~InstanceListener() {
+    Stop();
 }
 
 bool InstanceListener::Listen(std::uint16_t port) {
-    server_->close();
-    // The largest backlog the system allows: both systems cap what is asked at it.
-    server_->setListenBacklogSize(std::numeric_limits<int>::max());
-    return server_->listen(QHostAddress::AnyIPv4, port);
+    Stop();
+    socket_ = OpenGuardSocket(port);
+    if (socket_ == kNoGuardSocket) return false;
+    notifier_ = new QSocketNotifier(socket_, QSocketNotifier::Read, control_);
+    QObject::connect(notifier_, &QSocketNotifier::activated, control_, [this] {
+        closed_ += static_cast<std::uint64_t>(CloseWaitingConnections(socket_, kClosesPerTurn));
+    });
+    return true;
+}
+
+void InstanceListener::Stop() {
+    // The notifier goes before the socket it watches.
+    delete notifier_.data();
+    CloseGuardSocket(socket_);
+    socket_ = kNoGuardSocket;
 }
 
 }  // namespace lodexa

@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
-class QTcpServer;
+#include "platform/guard_socket.h"
+
+class QSocketNotifier;
 class QTcpSocket;
 
 namespace lodexa {
+
+// Where the listener answers and the probe asks: the loopback address alone,
+// so no other machine reaches the guard.
+inline constexpr char kGuardAddress[] = "127.0.0.1";
 
 // The machine's IPv4 addresses for its host name, in the resolver's order, at most `limit`.
 std::vector<std::string> ResolveLocalAddresses(int limit);
@@ -30,19 +36,32 @@ private:
     QPointer<QTcpSocket> socket_;
 };
 
-// `服务器1`: listens on every local IPv4 interface and closes each connection as
-// soon as it is accepted, so nobody can make the program hold sockets.
+// `服务器1`: listens on kGuardAddress and closes each connection as soon as it
+// is accepted, reading nothing and keeping nothing of it, so nobody can make
+// the program hold sockets or memory.
 class InstanceListener {
 public:
+    // Connections closed in one turn of the event loop at most: a flood of
+    // connects takes turns with the window's own events.
+    static constexpr int kClosesPerTurn = 64;
+
     explicit InstanceListener(QObject* owner);
+    ~InstanceListener();
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
 
     // Closes a previous listener first; false when the port cannot be had.
     bool Listen(std::uint16_t port);
+    // Connections accepted and closed since the listener was made.
+    std::uint64_t ClosedConnections() const { return closed_; }
 
 private:
-    QTcpServer* server_;
+    void Stop();
+
+    QPointer<QObject> control_;
+    QPointer<QSocketNotifier> notifier_;
+    GuardSocket socket_ = kNoGuardSocket;
+    std::uint64_t closed_ = 0;
 };
 
 }  // namespace lodexa
