@@ -29,8 +29,8 @@ std::filesystem::path JournalPath() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto path = JournalPath();
     lodexa::RemoveJournal(path);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     std::error_code error;
     if (auto store = lodexa::JournalStore::Open(path, error)) {
         const auto contents = store->Read(error);

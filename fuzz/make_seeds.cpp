@@ -22,8 +22,8 @@ using lodexa::demo::Company;
 
 void Write(const fs::path& file, std::string_view bytes) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(bytes.data(),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> ResultPages(const lodexa::demo::Directory& directory) {
@@ -63,12 +63,13 @@ void WriteJournal(const fs::path& file, const lodexa::demo::Directory& directory
     lodexa::JournalChange change;
     for (int id = 1; id <= 5; ++id) {
         const Company& company = *directory.Find(id);
-        change.workRows.push_back({lodexa::GbkFromUtf8(company.title),
-                                   "http://127.0.0.1:8357/company/" + std::to_string(id) + ".html"});
-        change.companies.push_back(
-            {lodexa::GbkFromUtf8(company.name), lodexa::GbkFromUtf8(company.contact),
-             company.telephone, company.mobile, company.fax, company.email,
-             lodexa::GbkFromUtf8(company.address)});
+        change.workRows.push_back(
+            {lodexa::GbkFromUtf8(company.title),
+             "http://127.0.0.1:8357/company/" + std::to_string(id) + ".html"});
+        change.companies.push_back({lodexa::GbkFromUtf8(company.name),
+                                    lodexa::GbkFromUtf8(company.contact), company.telephone,
+                                    company.mobile, company.fax, company.email,
+                                    lodexa::GbkFromUtf8(company.address)});
     }
     change.state.keyword = lodexa::GbkFromUtf8("医疗器械");
     change.state.pageCounter = 1;
