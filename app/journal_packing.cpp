@@ -17,7 +17,7 @@ public:
     }
     void Bytes(std::string_view text) {
         Number(static_cast<std::int64_t>(text.size()));
-        std::memcpy(at_, text.data(), text.size());
+        if (!text.empty()) std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
     }
     void Rows(const ReportList& list, int first) {
