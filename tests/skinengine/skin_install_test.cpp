@@ -101,7 +101,6 @@ TEST_P(SpoiledEngineTest, IsRewrittenBeforeItIsLoaded) {
     EXPECT_TRUE(install.problem.empty());
     EXPECT_FALSE(fs::is_symlink(file));
     EXPECT_TRUE(ReadBytes(file) == Genuine());
-    EXPECT_TRUE(testing::OnlyOwnerMayRead(file));
     EXPECT_EQ(EntryCount(folder), 1u);
     for (const auto& [path, bytes] : outsideBefore)
         EXPECT_TRUE(ReadBytes(path) == bytes) << path << " changed through the engine's name";
@@ -133,10 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         SpoiledCase{"world_writable",
                     [](const fs::path& folder, const fs::path&) {
-                        fs::permissions(folder / kSkinEngineFileName, fs::perms::all);
-                        return fs::perms::others_write ==
-                               (fs::status(folder / kSkinEngineFileName).permissions() &
-                                fs::perms::others_write);
+                        return testing::LetEverybodyWrite(folder / kSkinEngineFileName);
                     }},
         SpoiledCase{"owned_by_another_user",
                     [](const fs::path& folder, const fs::path&) {

@@ -19,7 +19,7 @@ bool OnlyOwnerMayUse(const std::filesystem::path& folder);
 bool OnlyOwnerMayRead(const std::filesystem::path& file);
 
 // Lets everybody, or the owner's group (on Windows: the machine's users),
-// write into `folder`; false when this system cannot.
+// write into `folder` (or the file of that name); false when this system cannot.
 bool LetEverybodyWrite(const std::filesystem::path& folder);
 bool LetGroupWrite(const std::filesystem::path& folder);
 
