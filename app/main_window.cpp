@@ -199,10 +199,10 @@ void MainWindow::OnCreated() {
 
 bool MainWindow::SingleInstanceGuard() {
     localAddresses_ = environment_.localAddresses();
-    // A machine whose name resolves to nothing still has its loopback address.
-    const std::string first = localAddresses_.empty() ? "127.0.0.1" : localAddresses_.front();
-    if (probe_->Connect(first, environment_.guardPort, kProbeTimeoutMs)) {
-        LogNote(LogRoom::Guard, "another copy answers at " + first + " port " +
+    // Another copy listens on the loopback address alone, whatever the
+    // machine's name resolves to.
+    if (probe_->Connect(kGuardAddress, environment_.guardPort, kProbeTimeoutMs)) {
+        LogNote(LogRoom::Guard, std::string("another copy answers at ") + kGuardAddress + " port " +
                                     std::to_string(environment_.guardPort));
         dialogs_.ShowMessage({Gbk(u"本程序已运行,请勿重复运行!"), Gbk(u"系统警告!"),
                               MessageIcon::Stop, MessageButtons::Ok});

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
+
 namespace lodexa {
 
 // The engine's entry point as ApplySkin calls it: the skin path, then an
@@ -19,11 +21,21 @@ inline constexpr int kStartupSkinNumber = 12;
 // the private data folder, by default ~/.local/share/lodexa/lib.
 std::filesystem::path PrivateLibraryFolder();
 
-// Writes the engine into `folder` when no file of its name is there; a file
-// already present stays as it is, whatever it holds. Creates the folder with
-// mode 0700 when missing and writes nothing into a folder that is not private
-// (IsPrivateFolder). A failed write is not reported.
-void InstallSkinEngine(const std::filesystem::path& folder);
+// The engine's file after InstallSkinEngine.
+struct SkinEngineInstall {
+    std::filesystem::path file;
+    // Why the engine cannot be loaded from `file`, naming the file or folder
+    // at fault, for the user; empty when it is the program's own copy.
+    Text problem;
+};
+
+// Makes the engine's file in `folder` the program's own copy (CheckOwnCopy):
+// anything else under its name, a link, a file of another user or one others
+// may change, a different or cut-short library, is replaced by the carried
+// bytes, written beside it and renamed over it. Creates the folder with mode
+// 0700 when missing and writes nothing into a folder that is not private
+// (IsPrivateFolder).
+SkinEngineInstall InstallSkinEngine(const std::filesystem::path& folder);
 
 // `tempFolder` with "/" appended when it does not end in one, then "1.she".
 std::string SkinPath(std::string_view tempFolder);

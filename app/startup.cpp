@@ -12,6 +12,7 @@
 #include "app/skin_setup.h"
 #include "export/part_files.h"
 #include "platform/export_folder.h"
+#include "platform/file_size_limit.h"
 #include "platform/gbk.h"
 #include "platform/log.h"
 #include "platform/private_folder.h"
@@ -34,15 +35,20 @@ void LoadQtTranslations(QApplication& application) {
 
 // ApplySkin(12) with the engine bound when it is first called. False when the
 // engine cannot be loaded, which the user is told: the program cannot go on.
-bool ApplyStartupSkin(UserDialogs& dialogs) {
+bool ApplyStartupSkin(UserDialogs& dialogs, const SkinEngineInstall& install) {
     bool loaded = true;
     ApplySkin(kStartupSkinNumber, SkinPath(), [&](const char* skinPath, const char* reserved) {
-        const SkinEngineLoad engine = LoadSkinEngine(PrivateLibraryFolder(), kSkinEngineFileName);
+        const SkinEngineLoad engine =
+            install.problem.empty() ? LoadSkinEngine(PrivateLibraryFolder(), kSkinEngineFileName,
+                                                     SkinEngineLibraryBytes())
+                                    : SkinEngineLoad{};
         if (engine.attach == nullptr) {
             LogNote(LogRoom::Skin, "the skin engine cannot be loaded: " + engine.error);
+            const Text reason =
+                install.problem.empty() ? GbkFromUtf8(engine.error) : install.problem;
             dialogs.ShowMessage({Gbk(u"无法加载皮肤引擎 ") + Text(kSkinEngineFileName) +
                                      Gbk(u" 中的入口 ") + kSkinAttachEntryPoint +
-                                     Gbk(u"，程序无法运行。\r\n") + GbkFromUtf8(engine.error),
+                                     Gbk(u"，程序无法运行。\r\n") + reason,
                                  Gbk(u"Lodexa 错误"), MessageIcon::Stop, MessageButtons::Ok});
             loaded = false;
             return -1;
@@ -60,6 +66,7 @@ bool ApplyStartupSkin(UserDialogs& dialogs) {
 int RunLodexa(int argc, char** argv) {
     MarkProgramRunning();
     NeverStartASessionBus();
+    TreatFileSizeLimitAsWriteFailure();
     QApplication application(argc, argv);
     // The desktop finds the program's entry and icon by this name (Wayland's
     // app id); on X11 the window's class "lodexa" matches StartupWMClass.
@@ -68,7 +75,7 @@ int RunLodexa(int argc, char** argv) {
     // The engine and the harvest journal live here: nobody else reads them.
     const std::filesystem::path dataFolder = PrivateDataFolder();
     if (!dataFolder.empty()) MakePrivateFolder(dataFolder);
-    InstallSkinEngine(PrivateLibraryFolder());
+    const SkinEngineInstall engine = InstallSkinEngine(PrivateLibraryFolder());
     // What a killed export left where the save dialog opens goes at once.
     RemoveStalePartFiles(PathFromUtf8(InitialExportFolder()));
 
@@ -80,7 +87,7 @@ int RunLodexa(int argc, char** argv) {
 
     StartupEnvironment environment;
     bool skinLoaded = true;
-    environment.applySkin = [&] { return skinLoaded = ApplyStartupSkin(dialogs); };
+    environment.applySkin = [&] { return skinLoaded = ApplyStartupSkin(dialogs, engine); };
     environment.showBanner = [](WorkLane& lane, QLabel* picture) { RunBannerStep(lane, picture); };
     MainWindow window(session, dialogs, environment);
     window.OnCreated();

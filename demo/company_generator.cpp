@@ -165,7 +165,8 @@ private:
         company.contact = HasNoContact(id) ? std::string() : Contact();
         company.telephone = Landline(city.areaCode);
         if (Below(10) == 0) company.telephone += "转" + Digits(3);
-        if (HasLineFeed(id)) company.telephone += "\n" + Landline(city.areaCode);
+        // In two steps: GCC 12 at -O3 takes "\n" + text for an overlapping copy.
+        if (HasLineFeed(id)) company.telephone.append("\n").append(Landline(city.areaCode));
         company.mobile = HasNoMobile(id) ? std::string() : Mobile();
         company.fax = HasNoFax(id) ? std::string() : Landline(city.areaCode);
         company.email = Email(company);

@@ -418,7 +418,12 @@ std::optional<HttpRequest> HttpConnection::OpenRequest(std::string_view verb, st
     if (!path.starts_with('/')) return std::nullopt;
     Text url = flags.secure ? "https://" : "http://";
     url += host_;
-    if (port_ != 0) url += ":" + DecimalText(port_);
+    if (port_ != 0) {
+        // Appended in two steps: GCC 12 at -O3 takes ":" + text for an
+        // overlapping copy (-Wrestrict) and would fail a Release build.
+        url += ':';
+        url += DecimalText(port_);
+    }
     url += RequestPath(path);
     curl::EnsureReady();
     if (!IsValidUrl(url)) return std::nullopt;

@@ -2,10 +2,8 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QTcpServer>
+#include <QSocketNotifier>
 #include <QTcpSocket>
-
-#include <limits>
 
 namespace lodexa {
 
@@ -34,24 +32,29 @@ bool ProbeClient::Connect(const std::string& address, std::uint16_t port, int ti
     return accepted;
 }
 
-InstanceListener::InstanceListener() : server_(std::make_unique<QTcpServer>()) {
-    server_->setObjectName(QStringLiteral("服务器1"));
-    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(),
-                     [server = server_.get()] {
-                         while (QTcpSocket* peer = server->nextPendingConnection()) {
-                             peer->abort();
-                             peer->deleteLater();
-                         }
-                     });
+InstanceListener::InstanceListener() = default;
+
+InstanceListener::~InstanceListener() {
+    Stop();
 }
 
-InstanceListener::~InstanceListener() = default;
-
 bool InstanceListener::Listen(std::uint16_t port) {
-    server_->close();
-    // The largest backlog the system allows: both systems cap what is asked at it.
-    server_->setListenBacklogSize(std::numeric_limits<int>::max());
-    return server_->listen(QHostAddress::AnyIPv4, port);
+    Stop();
+    socket_ = OpenGuardSocket(port);
+    if (socket_ == kNoGuardSocket) return false;
+    notifier_ = std::make_unique<QSocketNotifier>(socket_, QSocketNotifier::Read);
+    notifier_->setObjectName(QStringLiteral("服务器1"));
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+        closed_ += static_cast<std::uint64_t>(CloseWaitingConnections(socket_, kClosesPerTurn));
+    });
+    return true;
+}
+
+// The notifier goes before the socket it watches.
+void InstanceListener::Stop() {
+    notifier_.reset();
+    CloseGuardSocket(socket_);
+    socket_ = kNoGuardSocket;
 }
 
 }  // namespace lodexa

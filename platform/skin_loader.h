@@ -4,6 +4,7 @@
 // no library path from the environment.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,10 @@ struct SkinEngineLoad {
 };
 
 // Loads `folder`/`fileName` and resolves kSkinAttachEntryPoint. Refuses a folder
-// that is not private (IsPrivateFolder). A loaded engine stays loaded until the
+// that is not private (IsPrivateFolder) and a file that is not the user's own
+// copy of `bytes` (CheckOwnCopy). A loaded engine stays loaded until the
 // process ends.
-SkinEngineLoad LoadSkinEngine(const std::filesystem::path& folder, std::string_view fileName);
+SkinEngineLoad LoadSkinEngine(const std::filesystem::path& folder, std::string_view fileName,
+                              std::span<const unsigned char> bytes);
 
 }  // namespace lodexa

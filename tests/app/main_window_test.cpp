@@ -462,19 +462,24 @@ TEST(SingleInstanceGuardTest, ListenerClosesWhatItAccepts) {
     EXPECT_EQ(peer.state(), QAbstractSocket::UnconnectedState);
 }
 
-TEST(SingleInstanceGuardTest, MachineWithoutAddressesProbesItsLoopback) {
-    StartupEnvironment environment;
-    environment.guardPort = testing::FreePort();
-    testing::ScriptedDialogs firstDialogs;
-    Program first(firstDialogs, environment);
-    first.window.OnCreated();
+// The listener answers on 127.0.0.1 alone: the probe asks there whatever the
+// machine's name resolves to, nothing at all included.
+TEST(SingleInstanceGuardTest, ProbeAsksTheLoopbackAddressWhateverTheNameResolvesTo) {
+    for (const std::vector<std::string>& resolved :
+         {std::vector<std::string>(), std::vector<std::string>{"127.0.0.2"}}) {
+        StartupEnvironment environment;
+        environment.guardPort = testing::FreePort();
+        testing::ScriptedDialogs firstDialogs;
+        Program first(firstDialogs, environment);
+        first.window.OnCreated();
 
-    environment.localAddresses = [] { return std::vector<std::string>(); };
-    testing::ScriptedDialogs secondDialogs;
-    Program second(secondDialogs, environment);
-    second.window.OnCreated();
-    EXPECT_TRUE(second.window.IsClosed()) << "127.0.0.1 reaches the first copy's listener";
-    EXPECT_EQ(secondDialogs.messages.size(), 1U);
+        environment.localAddresses = [resolved] { return resolved; };
+        testing::ScriptedDialogs secondDialogs;
+        Program second(secondDialogs, environment);
+        second.window.OnCreated();
+        EXPECT_TRUE(second.window.IsClosed()) << resolved.size();
+        EXPECT_EQ(secondDialogs.messages.size(), 1U);
+    }
 }
 
 TEST(SingleInstanceGuardTest, NextCopyStartsOnceTheFirstHasEnded) {

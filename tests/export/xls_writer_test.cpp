@@ -127,7 +127,7 @@ struct AddressCase {
     int row;
     int column;
 
-    friend void PrintTo(const AddressCase& row, std::ostream* out) { *out << row.name; }
+    friend void PrintTo(const AddressCase& address, std::ostream* out) { *out << address.name; }
 };
 
 class XlsAddressTest : public ::testing::TestWithParam<AddressCase> {};

@@ -39,7 +39,8 @@ protected:
     static void SetUpTestSuite() {
         libraryFolder_ = std::make_unique<QTemporaryDir>();
         InstallSkinEngine(FolderOf(*libraryFolder_));
-        const auto engine = LoadSkinEngine(FolderOf(*libraryFolder_), kSkinEngineFileName);
+        const auto engine = LoadSkinEngine(FolderOf(*libraryFolder_), kSkinEngineFileName,
+                                           SkinEngineLibraryBytes());
         ASSERT_NE(engine.attach, nullptr) << engine.error;
         attach_ = engine.attach;
     }

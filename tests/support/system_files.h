@@ -3,6 +3,7 @@
 // terms: a folder's rights, a file handed to another user, a pipe, a process
 // that has ended. One twin for each system, chosen at build time.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,7 +19,7 @@ bool OnlyOwnerMayUse(const std::filesystem::path& folder);
 bool OnlyOwnerMayRead(const std::filesystem::path& file);
 
 // Lets everybody, or the owner's group (on Windows: the machine's users),
-// write into `folder`; false when this system cannot.
+// write into `folder` (or the file of that name); false when this system cannot.
 bool LetEverybodyWrite(const std::filesystem::path& folder);
 bool LetGroupWrite(const std::filesystem::path& folder);
 
@@ -32,6 +33,9 @@ bool MakePipe(const std::filesystem::path& path);
 // were full, until LiftFileSizeLimit; false where this system has no such limit.
 bool LimitFileSize(std::uintmax_t bytes);
 void LiftFileSizeLimit();
+
+// The processor time the calling thread has used so far.
+std::chrono::nanoseconds ThreadCpuTime();
 
 // The number of a process that has just ended.
 int EndedProcess();

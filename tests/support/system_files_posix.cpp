@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "tests/support/system_files.h"
@@ -56,6 +57,12 @@ bool LimitFileSize(std::uintmax_t bytes) {
 
 void LiftFileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
+}
+
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 int EndedProcess() {

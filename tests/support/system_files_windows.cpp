@@ -154,6 +154,16 @@ bool LimitFileSize(std::uintmax_t) {
 
 void LiftFileSizeLimit() {}
 
+std::chrono::nanoseconds ThreadCpuTime() {
+    FILETIME created{}, ended{}, kernel{}, user{};
+    ::GetThreadTimes(::GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    // In units of 100 ns.
+    return std::chrono::nanoseconds((ticks(kernel) + ticks(user)) * 100);
+}
+
 int EndedProcess() {
     const auto process =
         StartProcess(ThisProgram(), L" --gtest_list_tests --gtest_filter=-*", CREATE_NO_WINDOW);
