@@ -35,9 +35,14 @@ std::optional<CommandLine> ParseCommandLine(std::span<const std::string_view> ar
             line.site.printRequests = true;
             continue;
         }
+        if (name == "--gzip") {
+            line.site.gzipUnasked = true;
+            continue;
+        }
         if (name != "--port" && name != "--host" && name != "--latency-ms" &&
             name != "--companies" && name != "--outage-after-pages" && name != "--outage-ms" &&
-            name != "--drop-every") {
+            name != "--drop-every" && name != "--outage-status" && name != "--retry-after" &&
+            name != "--failing-company" && name != "--binary-every" && name != "--cycle-pages") {
             error = "unknown option " + std::string(arguments[i]);
             return std::nullopt;
         }
@@ -65,8 +70,18 @@ std::optional<CommandLine> ParseCommandLine(std::span<const std::string_view> ar
             line.site.companyCount = *number;
         } else if (name == "--outage-after-pages" && (number = NumberIn(*value, 0, INT_MAX))) {
             line.site.outageAfterPages = *number;
-        } else if (name == "--outage-ms" && (number = NumberIn(*value, 0, kMaxLatencyMs))) {
+        } else if (name == "--outage-ms" && (number = NumberIn(*value, 0, kMaxOutageMs))) {
             line.site.outageLength = std::chrono::milliseconds(*number);
+        } else if (name == "--outage-status" && (number = NumberIn(*value, 400, 599))) {
+            line.site.outageStatus = *number;
+        } else if (name == "--retry-after" && (number = NumberIn(*value, 0, 86400))) {
+            line.site.outageRetryAfter = std::chrono::seconds(*number);
+        } else if (name == "--failing-company" && (number = NumberIn(*value, 0, kMaxCompanies))) {
+            line.site.failingCompany = *number;
+        } else if (name == "--binary-every" && (number = NumberIn(*value, 0, INT_MAX))) {
+            line.site.binaryEvery = *number;
+        } else if (name == "--cycle-pages" && (number = NumberIn(*value, 0, INT_MAX))) {
+            line.site.cyclePages = *number;
         } else if (name == "--drop-every" && (number = NumberIn(*value, 0, INT_MAX))) {
             line.site.dropEvery = *number;
         } else {

@@ -1,5 +1,7 @@
 #include "demo/demo_site.h"
 
+#include <zlib.h>
+
 #include <httplib.h>
 
 #include <atomic>
@@ -47,6 +49,34 @@ long long RequestedPage(const httplib::Request& request) {
 std::string SiteHost(const httplib::Request& request) {
     if (request.has_header("Host")) return request.get_header_value("Host");
     return request.local_addr + ":" + std::to_string(request.local_port);
+}
+
+// `body` in the gzip format.
+std::string Gzipped(const std::string& body) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, body.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+    stream.avail_in = static_cast<uInt>(body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// Bytes that are no text of any kind, as a broken proxy might send.
+std::string BinaryBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 2463534242U;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state & 0xFF);
+    }
+    return bytes;
 }
 
 void SendNotFound(httplib::Response& response) {
@@ -124,6 +154,8 @@ void DemoSite::AnswerSearch(const httplib::Request& request, httplib::Response& 
     content.host = host;
     content.keyword = keyword;
     content.page = RequestedPage(request);
+    if (options_.cyclePages > 0 && content.page > options_.cyclePages)
+        content.page = (content.page - 1) % options_.cyclePages + 1;
     content.total = ids.size();
     const auto pageCount =
         static_cast<long long>((ids.size() + kListingsPerPage - 1) / kListingsPerPage);
@@ -157,6 +189,11 @@ void DemoSite::AnswerCompany(const httplib::Request& request, httplib::Response&
         SendNotFound(response);
         return;
     }
+    if (company->id == options_.failingCompany && !mended_) {
+        response.status = 500;
+        response.set_content(RenderServiceUnavailablePage(), kHtml);
+        return;
+    }
     const std::vector<const Company*> sameTrade = directory_.SameTrade(*company, kSameTradeLinks);
     SendPage(response, RenderCompanyPage(*company, sameTrade));
 }
@@ -179,13 +216,23 @@ bool DemoSite::AnswerDuringOutage(const httplib::Request& request, httplib::Resp
             return false;
         }
     }
-    response.status = 503;
+    response.status = options_.outageStatus;
+    if (options_.outageRetryAfter.count() > 0)
+        response.set_header("Retry-After", std::to_string(options_.outageRetryAfter.count()));
     response.set_content(RenderServiceUnavailablePage(), kHtml);
     return true;
 }
 
 void DemoSite::SendPage(httplib::Response& response, std::string body) const {
     const long long answer = ++answers_;
+    if (options_.binaryEvery > 0 && answer % options_.binaryEvery == 0) {
+        response.set_content(BinaryBytes(body.size()), kHtml);
+        return;
+    }
+    if (options_.gzipUnasked) {
+        response.set_header("Content-Encoding", "gzip");
+        body = Gzipped(body);
+    }
     if (options_.dropEvery <= 0 || answer % options_.dropEvery != 0) {
         response.set_content(body, kHtml);
         return;

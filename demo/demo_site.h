@@ -32,12 +32,26 @@ struct SiteOptions {
     // How long an idle kept connection stays open; 0 closes it unless the next
     // request follows at once.
     std::chrono::seconds keepAlive{1};
-    // After this many result pages, every request is answered with HTTP 503
-    // for `outageLength`, once; 0 for never. With `outageAnswers`, the outage
-    // lasts that many answers instead, whatever the time.
+    // After this many result pages, every request is answered with HTTP
+    // `outageStatus` for `outageLength`, once; 0 for never. With
+    // `outageAnswers`, the outage lasts that many answers instead, whatever
+    // the time. A Retry-After of `outageRetryAfter` goes with each, when set.
     int outageAfterPages = 0;
     std::chrono::milliseconds outageLength{0};
     int outageAnswers = 0;
+    int outageStatus = 503;
+    std::chrono::seconds outageRetryAfter{0};
+    // The page of this company answers HTTP 500 every time while the others
+    // answer, until MendPages; 0 for none.
+    int failingCompany = 0;
+    // Result and company pages are sent gzip-compressed, though nobody asked.
+    bool gzipUnasked = false;
+    // Every answer whose number is a multiple of this one is binary bytes
+    // sent with HTTP 200; 0 for never.
+    int binaryEvery = 0;
+    // Result pages past this number go round: page p answers as page
+    // (p - 1) % cyclePages + 1, and the results never run out; 0 for never.
+    int cyclePages = 0;
     // Every answer whose number is a multiple of this one breaks off in the
     // middle of its body; 0 for never.
     int dropEvery = 0;
@@ -60,6 +74,9 @@ public:
 
     // Closes the listener and waits for the answers in progress. Idempotent.
     void Stop();
+
+    // The failing company's page answers from now on.
+    void MendPages() { mended_ = true; }
 
     // Path and query of every request received, as sent, in order of arrival.
     std::vector<std::string> Requests() const;
@@ -93,6 +110,7 @@ private:
     long long resultPagesServed_ = 0;
     std::optional<std::chrono::steady_clock::time_point> outageEnds_;
     int outageAnswersLeft_ = 0;
+    std::atomic<bool> mended_{false};
 };
 
 }  // namespace lodexa::demo

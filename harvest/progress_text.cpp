@@ -17,6 +17,8 @@ Text WaitText(const RetryWait& wait) {
     Text why;
     if (decision.failure == DownloadFailure::Unreachable) {
         why = Gbk(u"网站无法连接");
+    } else if (decision.unreadable) {
+        why = Gbk(u"网页内容无法识别");
     } else if (decision.status >= 400) {
         why = Gbk(u"网站暂时无法响应（HTTP ") + DecimalText(decision.status) + Gbk(u"）");
     } else {

@@ -39,6 +39,7 @@ RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan&
     RetryDecision decision;
     decision.failure = download.failure;
     decision.status = download.status;
+    decision.unreadable = download.unreadable;
     const std::chrono::milliseconds retryAfter =
         std::min<std::chrono::milliseconds>(download.retryAfter, plan.longestRetryAfter);
     switch (download.failure) {
@@ -51,24 +52,36 @@ RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan&
             ++failedTries_;
             decision.pause = GrowingPause(plan, failedTries_);
             break;
-        case DownloadFailure::Transient:
-            if (transientTries_ == 0) answersAtFirstFailure_ = site.Answers();
+        case DownloadFailure::Transient: {
+            // Other pages came since this one's last try: the site answers.
+            const bool othersAnswered = transientTries_ > 0 && site.Answers() > answersAtLastTry_;
+            answersAtLastTry_ = site.Answers();
             ++failedTries_;
             if (++transientTries_ >= plan.tries) {
-                // Other pages came meanwhile, or one known to work came when
-                // asked: this page is broken. Otherwise the site is down.
-                if (site.Answers() > answersAtFirstFailure_ || knownGoodAnswered == true) {
+                const bool siteAnswers = othersAnswered || knownGoodAnswered == true;
+                // The site answers others, or a page known to work came when
+                // asked: this page is broken.
+                if (siteAnswers && outageTries_ == 0) {
                     decision.action = RetryDecision::Action::GiveUp;
                     return decision;
                 }
-                decision.outage = true;
-                decision.pause =
-                    retryAfter.count() > 0 ? retryAfter : GrowingPause(plan, ++outageTries_);
-                break;
+                if (siteAnswers) {
+                    // The site is back after an outage: the page has its tries again.
+                    outageTries_ = 0;
+                    transientTries_ = 1;
+                } else {
+                    // The site answers nothing: it is down, and waited for.
+                    decision.outage = true;
+                    ++outageTries_;
+                    decision.pause =
+                        retryAfter.count() > 0 ? retryAfter : GrowingPause(plan, outageTries_);
+                    break;
+                }
             }
             decision.pause =
                 retryAfter.count() > 0 ? retryAfter : GrowingPause(plan, transientTries_);
             break;
+        }
     }
     decision.action = RetryDecision::Action::Retry;
     decision.nextTry = failedTries_ + 1;

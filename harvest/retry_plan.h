@@ -1,8 +1,8 @@
 #pragma once
 // How a walk tries a page again: a failure that may pass after growing pauses
-// up to a last try, then only while the site answers nothing else (an outage,
-// waited out); an unreachable site for as long as it takes; a final failure
-// never.
+// up to a last try, and past it for as long as the site answers nothing else
+// between two tries (an outage, waited out); an unreachable site for as long
+// as it takes; a final failure never.
 
 #include <chrono>
 #include <optional>
@@ -45,6 +45,8 @@ struct RetryDecision {
     int status = 0;
     // The site answers nothing: the walk waits for it, using up no try.
     bool outage = false;
+    // The page arrived but could not be read as the directory's text.
+    bool unreadable = false;
 };
 
 // Logs what a walk does about the failed download of `url`.
@@ -70,8 +72,8 @@ private:
     int failedTries_ = 0;
     int transientTries_ = 0;
     int outageTries_ = 0;
-    // The site's answers when this page first failed.
-    long long answersAtFirstFailure_ = 0;
+    // The site's answers when this page last failed.
+    long long answersAtLastTry_ = 0;
 };
 
 }  // namespace lodexa

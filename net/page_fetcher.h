@@ -70,6 +70,8 @@ struct PageDownload {
     Text contentEncoding;
     // Why it failed, in the client's or the server's words, for the log.
     Text reason;
+    // The body arrived whole but is not the directory's text.
+    bool unreadable = false;
 };
 
 // The download PageFetcher makes, with what became of it.

@@ -28,6 +28,7 @@ bool LooksGzipped(std::string_view body) {
 
 void Unreadable(PageDownload& download, Text why) {
     download.failure = DownloadFailure::Transient;
+    download.unreadable = true;
     download.reason = std::move(why);
     download.body.clear();
 }

@@ -87,6 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                                        p.failedPages = 1;
                                    },
                                    u"网页下载中断，1秒后第2次重试；失败：1页，0家"},
+                      ProgressCase{"unreadable",
+                                   [](HarvestProgress& p) {
+                                       p.waiting = Waiting(DownloadFailure::Transient, 200, 2, 1);
+                                       p.waiting->decision.unreadable = true;
+                                   },
+                                   u"网页内容无法识别，1秒后第2次重试"},
                       ProgressCase{"site_down",
                                    [](HarvestProgress& p) {
                                        p.waiting = Waiting(DownloadFailure::Transient, 503, 9, 45);

@@ -44,52 +44,6 @@ protected:
     HarvestSession session;
 };
 
-// What a whole harvest of `keyword` must give: every listing in the work list,
-// the companies in work-list order, each page asked for (once unless it
-// failed), nothing past the end, and every listing accounted for in the end
-// text: listed, left out as a duplicate, a page that held no company (the
-// broken blocks), or a company whose page is missing, which keeps the harvest
-// from being complete.
-void ExpectWholeHarvest(HarvestSession& session, testing::DemoDirectory& demo,
-                        const std::string& keyword, bool failures = false) {
-    const ReportList& work = session.List(ListId::WorkList);
-    const std::vector<int> ids = demo.Site().Data().Search(keyword);
-    ASSERT_EQ(work.RowCount(), static_cast<int>(ids.size()));
-    int missing = 0;
-    int unreadable = 0;
-    for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
-        ASSERT_EQ(work.GetCellText(row, 1), demo.CompanyUrl(ids[row]));
-        missing += demo::IsPageMissing(ids[row]);
-        unreadable += demo::HasLineFeed(ids[row]);
-    }
-    const std::map<std::string, int> expected = testing::PagesOfAWholeHarvest(ids);
-    std::map<std::string, int> asked = testing::AskedPages(demo);
-    if (failures) {
-        // Pages that failed were asked for again; no other page was.
-        for (auto& [page, times] : asked) {
-            const auto wanted = expected.find(page);
-            if (wanted == expected.end()) continue;
-            EXPECT_GE(times, wanted->second) << page;
-            times = wanted->second;
-        }
-    }
-    EXPECT_EQ(asked, expected) << "each page once, nothing past the end";
-    const ReportList& companies = session.List(ListId::CompanyList);
-    testing::ExpectCompaniesInListingOrder(companies, demo, ids);
-    const int duplicates = work.RowCount() - companies.RowCount() - missing - unreadable;
-    const Text rows = DecimalText(work.RowCount());
-    Text left;
-    if (duplicates > 0) left = Gbk(u"重复") + DecimalText(duplicates) + Gbk(u"家");
-    if (unreadable > 0)
-        left += (left.empty() ? Text() : Gbk(u"，")) + Gbk(u"无法识别") + DecimalText(unreadable) +
-                Gbk(u"家");
-    EXPECT_EQ(StatusOf(session, StatusPart::Progress),
-              (missing == 0 ? Gbk(u"采集完成")
-                            : Gbk(u"采集结束；") + DecimalText(missing) + Gbk(u"家未能下载")) +
-                  Gbk(u"；进度：") + rows + "/" + rows +
-                  (left.empty() ? Text() : Gbk(u"；") + left));
-}
-
 class SmallDirectoryTest : public HarvestSessionTest {
 protected:
     SmallDirectoryTest() : HarvestSessionTest({.companyCount = 600}) {}
@@ -101,7 +55,7 @@ TEST_F(SmallDirectoryTest, HarvestCompletesByItselfAndLeavesTheSiteInPeace) {
                      [&](bool now) { running.push_back(now); });
     ASSERT_TRUE(HarvestToTheEnd(session, clock));
     EXPECT_EQ(running, (std::vector<bool>{true, false}));
-    ExpectWholeHarvest(session, demo, "医疗器械");
+    testing::ExpectWholeHarvest(session, demo, demo.Site().Data().Search("医疗器械"));
     EXPECT_EQ(StatusOf(session, StatusPart::WorkCount),
               Gbk(u"搜索结果：") + DecimalText(Work().RowCount()) + Gbk(u"条"));
     EXPECT_EQ(StatusOf(session, StatusPart::CompanyCount),
@@ -141,13 +95,17 @@ TEST_F(TinyDirectoryTest, CompanyWaitingOnTheLastRowIsListedOnce) {
     session.SetKeyword(u"");
     ASSERT_TRUE(HarvestToTheEnd(session, clock));
     ASSERT_TRUE(demo::HasShortTitle(3));
-    ExpectWholeHarvest(session, demo, "");
+    testing::ExpectWholeHarvest(session, demo, demo.Site().Data().Search(""));
     EXPECT_EQ(Companies().RowCount(), 3);
 }
 
 struct MisbehaviourCase {
     const char* name;
     demo::SiteOptions options;
+    // What the status bar showed while a walk waited; empty when none need wait.
+    std::u16string_view waited;
+    // The result pages the site offers, when its results never run out.
+    std::size_t resultPages = 0;
 };
 
 class MisbehavingSiteTest : public HarvestSessionTest,
@@ -156,28 +114,52 @@ protected:
     MisbehavingSiteTest() : HarvestSessionTest(GetParam().options) {}
 };
 
-// Pages that fail for a while are tried again until they arrive: the harvest
-// is the same as from a site that never failed.
-TEST_P(MisbehavingSiteTest, LosesNothing) {
+// A site that misbehaves for a while, however long, loses nothing: pages are
+// tried again until they arrive, an outage is waited out without using up
+// tries, and the harvest ends with every company and the right counts, as
+// from a site that never failed.
+TEST_P(MisbehavingSiteTest, EndsWithEveryCompany) {
     std::set<Text> shown;
     session.Status().SetListener([&](StatusPart part) {
         if (part == StatusPart::Progress) shown.insert(StatusOf(session, part));
     });
     ASSERT_TRUE(HarvestToTheEnd(session, clock));
-    ExpectWholeHarvest(session, demo, "医疗器械", true);
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Text& text) {
-        return TextContains(text, Gbk(u"次重试"));
-    })) << "the wait was shown";
+    std::vector<int> ids = demo.Site().Data().Search("医疗器械");
+    if (GetParam().resultPages > 0) ids.resize(std::min(ids.size(), GetParam().resultPages * 20));
+    testing::ExpectWholeHarvest(session, demo, ids, !GetParam().waited.empty());
+    if (!GetParam().waited.empty()) {
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Text& text) {
+            return TextContains(text, Gbk(GetParam().waited));
+        })) << "the wait was shown";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MisbehavingSiteTest,
-                         ::testing::Values(MisbehaviourCase{"outage",
-                                                            {.companyCount = 600,
-                                                             .outageAfterPages = 3,
-                                                             .outageAnswers = 4}},
-                                           MisbehaviourCase{"dropped_mid_body",
-                                                            {.companyCount = 600, .dropEvery = 7}}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Sites, MisbehavingSiteTest,
+    ::testing::Values(
+        MisbehaviourCase{"short_outage",
+                         {.companyCount = 600, .outageAfterPages = 3, .outageAnswers = 4},
+                         u"次重试"},
+        MisbehaviourCase{
+            "dropped_mid_body", {.companyCount = 600, .dropEvery = 7}, u"网页下载中断"},
+        MisbehaviourCase{"outage_longer_than_every_try",
+                         {.companyCount = 600, .outageAfterPages = 5, .outageAnswers = 60},
+                         u"网站暂时无法使用（503），"},
+        MisbehaviourCase{"rate_limited_with_retry_after",
+                         {.companyCount = 600,
+                          .outageAfterPages = 2,
+                          .outageAnswers = 30,
+                          .outageStatus = 429,
+                          .outageRetryAfter = std::chrono::seconds(120)},
+                         u"网站暂时无法使用（429），"},
+        MisbehaviourCase{
+            "compressed_though_nobody_asked", {.companyCount = 600, .gzipUnasked = true}, u""},
+        MisbehaviourCase{"binary_bytes_now_and_then",
+                         {.companyCount = 600, .binaryEvery = 9},
+                         u"网页内容无法识别"},
+        MisbehaviourCase{
+            "result_pages_that_alternate", {.companyCount = 600, .cyclePages = 2}, u"", 2}),
+    testing::CaseName());
 
 // A site that cannot be reached uses up no page: the walk waits, shows why
 // and tries again until the site answers or the user stops it.

@@ -1,7 +1,7 @@
 #pragma once
 // What a harvest from the demo directory asked for and gave, in the terms the
-// window's harvest tests check it: pages by how often they were asked for,
-// companies by the listing they came from.
+// harvest tests check it: pages by how often they were asked for, companies by
+// the listing they came from, every listing accounted for at the end.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,10 @@
 
 #include "core/report_list.h"
 #include "core/text.h"
+#include "demo/rough_edges.h"
 #include "platform/codepage.h"
+#include "platform/gbk.h"
+#include "session/harvest_session.h"
 #include "tests/support/demo_directory.h"
 
 namespace lodexa::testing {
@@ -51,6 +54,51 @@ inline void ExpectCompaniesInListingOrder(const ReportList& companyList, DemoDir
             found = GbkFromUtf8(demo.Site().Data().Find(ids[walked++])->name) == name;
         ASSERT_TRUE(found) << "row " << row << " out of order";
     }
+}
+
+// What a whole harvest of the listings `ids` must give: every listing in the work list,
+// the companies in work-list order, each page asked for (once unless it
+// failed), nothing past the end, and every listing accounted for in the end
+// text: listed, left out as a duplicate, a page that held no company (the
+// broken blocks), or a company whose page is missing, which keeps the harvest
+// from being complete.
+inline void ExpectWholeHarvest(HarvestSession& session, DemoDirectory& demo,
+                               const std::vector<int>& ids, bool failures = false) {
+    const ReportList& work = session.List(ListId::WorkList);
+    ASSERT_EQ(work.RowCount(), static_cast<int>(ids.size()));
+    int missing = 0;
+    int unreadable = 0;
+    for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
+        ASSERT_EQ(work.GetCellText(row, 1), demo.CompanyUrl(ids[row]));
+        missing += demo::IsPageMissing(ids[row]);
+        unreadable += demo::HasLineFeed(ids[row]);
+    }
+    const std::map<std::string, int> expected = PagesOfAWholeHarvest(ids);
+    std::map<std::string, int> asked = AskedPages(demo);
+    if (failures) {
+        // Pages that failed were asked for again; no other page was.
+        for (auto& [page, times] : asked) {
+            const auto wanted = expected.find(page);
+            if (wanted == expected.end()) continue;
+            EXPECT_GE(times, wanted->second) << page;
+            times = wanted->second;
+        }
+    }
+    EXPECT_EQ(asked, expected) << "each page once, nothing past the end";
+    const ReportList& companies = session.List(ListId::CompanyList);
+    ExpectCompaniesInListingOrder(companies, demo, ids);
+    const int duplicates = work.RowCount() - companies.RowCount() - missing - unreadable;
+    const Text rows = DecimalText(work.RowCount());
+    Text left;
+    if (duplicates > 0) left = Gbk(u"重复") + DecimalText(duplicates) + Gbk(u"家");
+    if (unreadable > 0)
+        left += (left.empty() ? Text() : Gbk(u"，")) + Gbk(u"无法识别") + DecimalText(unreadable) +
+                Gbk(u"家");
+    EXPECT_EQ(session.Status().StatusText(StatusPart::Progress),
+              (missing == 0 ? Gbk(u"采集完成")
+                            : Gbk(u"采集结束；") + DecimalText(missing) + Gbk(u"家未能下载")) +
+                  Gbk(u"；进度：") + rows + "/" + rows +
+                  (left.empty() ? Text() : Gbk(u"；") + left));
 }
 
 }  // namespace lodexa::testing
