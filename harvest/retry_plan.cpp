@@ -35,7 +35,7 @@ void LogRetryDecision(std::string_view url, const PageDownload& download,
 }
 
 RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan& plan,
-                                  const SiteWatch& site, std::optional<bool> knownGoodAnswered) {
+                                  SiteWatch& site, std::optional<bool> knownGoodAnswered) {
     RetryDecision decision;
     decision.failure = download.failure;
     decision.status = download.status;
@@ -49,24 +49,33 @@ RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan&
             decision.action = RetryDecision::Action::GiveUp;
             return decision;
         case DownloadFailure::Unreachable:
+            // Others' failures tell of the site; this page's own do not.
+            site.Failed();
+            ++failuresAtLastTry_;
             ++failedTries_;
             decision.pause = GrowingPause(plan, failedTries_);
             break;
         case DownloadFailure::Transient: {
-            // Other pages came since this one's last try: the site answers.
-            const bool othersAnswered = transientTries_ > 0 && site.Answers() > answersAtLastTry_;
+            // What the site did with other requests since this page's last try.
+            const bool earlier = transientTries_ > 0;
+            const bool othersAnswered = earlier && site.Answers() > answersAtLastTry_;
+            const bool othersFailed = earlier && site.Failures() > failuresAtLastTry_;
+            const bool siteAnswers = othersAnswered || knownGoodAnswered == true;
+            if (!siteAnswers && (othersFailed || knownGoodAnswered == false)) sawSiteDown_ = true;
+            site.Failed();
             answersAtLastTry_ = site.Answers();
+            failuresAtLastTry_ = site.Failures();
             ++failedTries_;
             if (++transientTries_ >= plan.tries) {
-                const bool siteAnswers = othersAnswered || knownGoodAnswered == true;
-                // The site answers others, or a page known to work came when
-                // asked: this page is broken.
-                if (siteAnswers && outageTries_ == 0) {
+                if (siteAnswers && !sawSiteDown_) {
+                    // The site answers while this page keeps failing: it is broken.
                     decision.action = RetryDecision::Action::GiveUp;
                     return decision;
                 }
                 if (siteAnswers) {
-                    // The site is back after an outage: the page has its tries again.
+                    // The site is back after failing others too: the page's
+                    // failures were the site's, and it has its tries again.
+                    sawSiteDown_ = false;
                     outageTries_ = 0;
                     transientTries_ = 1;
                 } else {

@@ -1,8 +1,9 @@
 #pragma once
 // How a walk tries a page again: a failure that may pass after growing pauses
-// up to a last try, and past it for as long as the site answers nothing else
-// between two tries (an outage, waited out); an unreachable site for as long
-// as it takes; a final failure never.
+// up to a last try; past it, for as long as the site answers nothing else (an
+// outage, waited out), and with its tries again when the site comes back after
+// failing others meanwhile; an unreachable site for as long as it takes; a
+// final failure never.
 
 #include <chrono>
 #include <optional>
@@ -56,9 +57,10 @@ void LogRetryDecision(std::string_view url, const PageDownload& download,
 // The failed tries of the page or company a walk is on.
 class RetryCounter {
 public:
-    // What to do after `download` of the page. `knownGoodAnswered` tells
-    // whether a page known to work answered when asked beside it.
-    RetryDecision After(const PageDownload& download, const RetryPlan& plan, const SiteWatch& site,
+    // What to do after `download` of the page, which it tells `site` when it
+    // failed. `knownGoodAnswered` tells whether a page known to work answered
+    // when asked beside it.
+    RetryDecision After(const PageDownload& download, const RetryPlan& plan, SiteWatch& site,
                         std::optional<bool> knownGoodAnswered = {});
     // True once the page's next try is its last or past it: that try also asks
     // for a page known to work, to tell a broken page from a site that is down.
@@ -72,8 +74,11 @@ private:
     int failedTries_ = 0;
     int transientTries_ = 0;
     int outageTries_ = 0;
-    // The site's answers when this page last failed.
+    // What the site had answered and failed when this page last failed, and
+    // whether it failed others while answering none since the page's first try.
     long long answersAtLastTry_ = 0;
+    long long failuresAtLastTry_ = 0;
+    bool sawSiteDown_ = false;
 };
 
 }  // namespace lodexa

@@ -1,9 +1,9 @@
 #pragma once
-// Whether the directory site answers: every page that either walk could read
-// is counted. A page that keeps failing for a reason that may pass is given up
-// only when the site answered other requests meanwhile, or a page known to
-// work answers when asked; when it answers nothing, the site is down, and the
-// walks wait for it as long as it takes.
+// Whether the directory site answers: every page that either walk could read,
+// and every download that failed for a reason that may pass, is counted. A
+// page that keeps failing is given up only when the site answers other
+// requests, or a page known to work answers when asked; when it answers
+// nothing, the site is down, and the walks wait for it as long as it takes.
 
 #include "core/text.h"
 #include "harvest/page_fetch.h"
@@ -17,13 +17,18 @@ public:
         ++answers_;
         knownGood_ = url;
     }
-    // Pages that arrived so far; a failing page notes it at its first failure.
+    // A download failed for a reason that may pass.
+    void Failed() { ++failures_; }
+    // Pages that arrived and downloads that failed so far; a failing page
+    // notes both at each try, to see what the site did with others meanwhile.
     long long Answers() const { return answers_; }
+    long long Failures() const { return failures_; }
     // The address that answered last; empty before the first.
     const Text& KnownGood() const { return knownGood_; }
 
 private:
     long long answers_ = 0;
+    long long failures_ = 0;
     Text knownGood_;
 };
 

@@ -22,12 +22,14 @@ PageDownload Answer(DownloadFailure failure, int status = 0, seconds retryAfter 
     return download;
 }
 
+// What the site did with other requests since the page's last try.
+enum class Others { Nothing, Answered, Failed };
+
 struct Try {
     PageDownload download;
     Action action;
     milliseconds pause{0};
-    // The site answered other pages since the last try.
-    bool othersAnswered = false;
+    Others others = Others::Nothing;
     // What a page known to work did when asked beside this try.
     std::optional<bool> knownGoodAnswered{};
     bool outage = false;
@@ -47,7 +49,8 @@ TEST_P(RetryCounterTest, DecidesPauseAndLastTry) {
     site.Answered("http://d.test/earlier.html");
     int number = 1;
     for (const Try& attempt : GetParam().tries) {
-        if (attempt.othersAnswered) site.Answered("http://d.test/other.html");
+        if (attempt.others == Others::Answered) site.Answered("http://d.test/other.html");
+        if (attempt.others == Others::Failed) site.Failed();
         const RetryDecision decision =
             counter.After(attempt.download, RetryPlan{}, site, attempt.knownGoodAnswered);
         EXPECT_EQ(decision.action, attempt.action) << "try " << number;
@@ -74,32 +77,25 @@ INSTANTIATE_TEST_SUITE_P(
             {{kBusy, Action::Retry, seconds(1)}, {Answer(DownloadFailure::None, 200), Action::Go}}},
         RetryCase{"six_tries_then_given_up_while_the_site_answers_others",
                   {{kBusy, Action::Retry, seconds(1)},
-                   {kCutOff, Action::Retry, seconds(2), true},
+                   {kCutOff, Action::Retry, seconds(2), Others::Answered},
                    {kBusy, Action::Retry, seconds(4)},
-                   {kBusy, Action::Retry, seconds(8)},
+                   {kBusy, Action::Retry, seconds(8), Others::Answered},
                    {kCutOff, Action::Retry, seconds(16)},
-                   {kBusy, Action::GiveUp, seconds(0), true}}},
-        RetryCase{"answers_long_before_the_last_try_tell_nothing",
-                  {{kBusy, Action::Retry, seconds(1), true},
-                   {kBusy, Action::Retry, seconds(2), true},
-                   {kBusy, Action::Retry, seconds(4)},
-                   {kBusy, Action::Retry, seconds(8)},
-                   {kBusy, Action::Retry, seconds(16)},
-                   {kBusy, Action::Retry, seconds(1), false, false, true}}},
+                   {kBusy, Action::GiveUp, seconds(0), Others::Answered}}},
         RetryCase{"site_that_answers_nothing_is_waited_for_without_using_up_tries",
                   {{kBusy, Action::Retry, seconds(1)},
-                   {kCutOff, Action::Retry, seconds(2)},
-                   {kBusy, Action::Retry, seconds(4)},
+                   {kCutOff, Action::Retry, seconds(2), Others::Failed},
+                   {kBusy, Action::Retry, seconds(4), Others::Failed},
                    {kBusy, Action::Retry, seconds(8)},
-                   {kBusy, Action::Retry, seconds(16), false, false},
-                   {kBusy, Action::Retry, seconds(1), false, false, true},
-                   {kBusy, Action::Retry, seconds(2), false, false, true},
-                   {kCutOff, Action::Retry, seconds(4), false, std::nullopt, true},
-                   {kBusy, Action::Retry, seconds(8), false, false, true},
-                   {kBusy, Action::Retry, seconds(16), false, false, true},
-                   {kBusy, Action::Retry, seconds(32), false, false, true},
-                   {kBusy, Action::Retry, seconds(60), false, false, true},
-                   {kBusy, Action::Retry, seconds(60), false, false, true},
+                   {kBusy, Action::Retry, seconds(16), Others::Failed, false},
+                   {kBusy, Action::Retry, seconds(1), Others::Failed, false, true},
+                   {kBusy, Action::Retry, seconds(2), Others::Nothing, false, true},
+                   {kCutOff, Action::Retry, seconds(4), Others::Failed, std::nullopt, true},
+                   {kBusy, Action::Retry, seconds(8), Others::Failed, false, true},
+                   {kBusy, Action::Retry, seconds(16), Others::Nothing, false, true},
+                   {kBusy, Action::Retry, seconds(32), Others::Failed, false, true},
+                   {kBusy, Action::Retry, seconds(60), Others::Failed, false, true},
+                   {kBusy, Action::Retry, seconds(60), Others::Nothing, false, true},
                    {Answer(DownloadFailure::None, 200), Action::Go}}},
         RetryCase{"page_that_fails_while_a_page_known_to_work_answers_is_given_up",
                   {{kBusy, Action::Retry, seconds(1)},
@@ -107,21 +103,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {kBusy, Action::Retry, seconds(4)},
                    {kBusy, Action::Retry, seconds(8)},
                    {kBusy, Action::Retry, seconds(16)},
-                   {kBusy, Action::GiveUp, seconds(0), false, true}}},
-        RetryCase{"site_back_after_an_outage_gives_the_page_its_tries_again",
+                   {kBusy, Action::GiveUp, seconds(0), Others::Nothing, true}}},
+        RetryCase{"site_back_after_failing_others_gives_the_page_its_tries_again",
+                  {{kBusy, Action::Retry, seconds(1)},
+                   {kBusy, Action::Retry, seconds(2), Others::Failed},
+                   {kBusy, Action::Retry, seconds(4), Others::Failed},
+                   {kBusy, Action::Retry, seconds(8), Others::Failed},
+                   {kBusy, Action::Retry, seconds(16), Others::Failed},
+                   {kCutOff, Action::Retry, seconds(1), Others::Answered},
+                   {kBusy, Action::Retry, seconds(2), Others::Answered},
+                   {kBusy, Action::Retry, seconds(4), Others::Answered},
+                   {kBusy, Action::Retry, seconds(8), Others::Answered},
+                   {kBusy, Action::Retry, seconds(16), Others::Answered},
+                   {kBusy, Action::GiveUp, seconds(0), Others::Answered}}},
+        RetryCase{"site_back_while_the_page_waits_it_out",
                   {{kBusy, Action::Retry, seconds(1)},
                    {kBusy, Action::Retry, seconds(2)},
                    {kBusy, Action::Retry, seconds(4)},
                    {kBusy, Action::Retry, seconds(8)},
                    {kBusy, Action::Retry, seconds(16)},
-                   {kBusy, Action::Retry, seconds(1), false, false, true},
-                   {kBusy, Action::Retry, seconds(2), false, false, true},
-                   {kBusy, Action::Retry, seconds(1), true},
-                   {kBusy, Action::Retry, seconds(2)},
-                   {kBusy, Action::Retry, seconds(4)},
-                   {kBusy, Action::Retry, seconds(8)},
-                   {kBusy, Action::Retry, seconds(16)},
-                   {kBusy, Action::GiveUp, seconds(0), true}}},
+                   {kBusy, Action::Retry, seconds(1), Others::Nothing, false, true},
+                   {kBusy, Action::Retry, seconds(2), Others::Nothing, false, true},
+                   {kBusy, Action::Retry, seconds(1), Others::Nothing, true},
+                   {Answer(DownloadFailure::None, 200), Action::Go}}},
         RetryCase{"retry_after_honoured_up_to_ten_minutes",
                   {{Answer(DownloadFailure::Transient, 429, seconds(7)), Action::Retry, seconds(7)},
                    {Answer(DownloadFailure::Transient, 503, seconds(3600)), Action::Retry,
@@ -144,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {kBusy, Action::Retry, seconds(4)},
                    {kBusy, Action::Retry, seconds(8)},
                    {kBusy, Action::Retry, seconds(16)},
-                   {kBusy, Action::GiveUp, seconds(0), true}}}),
+                   {kBusy, Action::GiveUp, seconds(0), Others::Answered}}}),
     testing::CaseName());
 
 }  // namespace

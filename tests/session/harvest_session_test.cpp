@@ -145,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         MisbehaviourCase{"outage_longer_than_every_try",
                          {.companyCount = 600, .outageAfterPages = 5, .outageAnswers = 60},
                          u"网站暂时无法使用（503），"},
+        MisbehaviourCase{
+            "outage_and_dropped_answers",
+            {.companyCount = 600, .outageAfterPages = 4, .outageAnswers = 20, .dropEvery = 7},
+            u"网站暂时无法响应（HTTP 503）"},
         MisbehaviourCase{"rate_limited_with_retry_after",
                          {.companyCount = 600,
                           .outageAfterPages = 2,
