@@ -148,7 +148,8 @@ void MainWindow::BindEvents() {
         {u"导出名录到Excel表", &HarvestSession::SpreadsheetExport},
         {u"导出名录到Excel表(xlsx)", &HarvestSession::WorkbookExport},
     };
-    for (const auto& [item, command] : exports) {
+    for (const auto& [item, exportCommand] : exports) {
+        const auto command = exportCommand;
         connect(menu_->addAction(Q(item)), &QAction::triggered, this, [this, command] {
             menuSource_ = ListId::CompanyList;
             (session_.*command)();
