@@ -161,6 +161,8 @@ void MainWindow::BindEvents() {
     menu_->addSeparator();
     connect(menu_->addAction(Q(u"重新下载失败项")), &QAction::triggered, this,
             [this] { session_.RetakeFailed(); });
+    connect(menu_->addAction(Q(u"批量关键词…")), &QAction::triggered, this,
+            [this] { session_.EditKeywordQueue(); });
 }
 
 void MainWindow::BindSession() {

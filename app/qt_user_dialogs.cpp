@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "app/keyword_queue_dialog.h"
 #include "app/qt_text.h"
 
 namespace lodexa {
@@ -75,6 +76,12 @@ std::optional<std::string> QtUserDialogs::AskSaveFile(const SaveFileRequest& req
                                          QString::fromUtf16(u"路径不存在。请检查路径是否正确。")));
     }
     return std::nullopt;
+}
+
+std::optional<KeywordLines> QtUserDialogs::AskKeywords(const KeywordLines& prefill) {
+    KeywordQueueDialog dialog(prefill);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Lines();
 }
 
 }  // namespace lodexa

@@ -10,6 +10,7 @@ class SilentDialogs : public UserDialogs {
 public:
     MessageAnswer ShowMessage(const MessageRequest&) override { return MessageAnswer::Yes; }
     std::optional<std::string> AskSaveFile(const SaveFileRequest&) override { return {}; }
+    std::optional<KeywordLines> AskKeywords(const KeywordLines&) override { return {}; }
 };
 
 }  // namespace lodexa

@@ -1,9 +1,11 @@
 #pragma once
-// The modal questions of the program: message boxes and the save dialog. The
-// window answers them with real dialogs; tests answer them in advance.
+// The modal questions of the program: message boxes, the save dialog and the
+// keyword queue's dialog. The window answers them with real dialogs; tests
+// answer them in advance.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 
@@ -29,6 +31,9 @@ struct SaveFileRequest {
     std::string fileName;       // offered in the dialog; empty the first time
 };
 
+// Keywords one a line, as typed.
+using KeywordLines = std::vector<std::u16string>;
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
@@ -36,6 +41,9 @@ public:
     // The confirmed full path, or nothing when the user cancels. Replacing an
     // existing file has been confirmed by then.
     virtual std::optional<std::string> AskSaveFile(const SaveFileRequest& request) = 0;
+    // "批量关键词", opened with `prefill`: the lines as accepted, or nothing
+    // when the user cancels.
+    virtual std::optional<KeywordLines> AskKeywords(const KeywordLines& prefill) = 0;
 };
 
 }  // namespace lodexa

@@ -137,6 +137,7 @@ void HarvestJournal::Restore(JournalContents& contents) {
                             .duplicates = state.duplicates,
                             .unreadable = state.unreadable},
                            harvest_.workList);
+    harvest_.queue.Set(state.keywordQueue, state.queuePosition);
     exported_ = state.exportedCompanies;
     completed_ = state.completed;
 }
@@ -205,7 +206,8 @@ void HarvestJournal::Record(bool emptyFirst) {
                             .companyWalk = harvest_.detail.Position(harvest_.workList),
                             .completed = completed_,
                             .exportedCompanies = exported_,
-                            .status = harvest_.status};
+                            .status = harvest_.status,
+                            .queue = harvest_.queue};
     writer_->Submit([&change](std::string& bytes) { PackChange(change, bytes); });
     journaledWorkRows_ = harvest_.workList.RowCount();
     journaledCompanies_ = harvest_.companyList.RowCount();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/keyword_queue.h"
 #include "core/report_list.h"
 #include "core/status_texts.h"
 #include "core/user_dialogs.h"
@@ -42,6 +43,7 @@ public:
         StatusTexts& status;
         SearchHarvester& search;
         DetailHarvester& detail;
+        KeywordQueue& queue;
     };
 
     // Keeps the journal at `path`, or nothing when it is empty. `showNote`

@@ -22,6 +22,11 @@ public:
         std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
     }
+    void Texts(const std::vector<Text>& texts) {
+        Number(static_cast<std::int64_t>(texts.size()));
+        for (const Text& text : texts)
+            Bytes(text);
+    }
     template <typename Value>
     void Numbers(const std::vector<Value>& numbers) {
         Number(static_cast<std::int64_t>(numbers.size()));
@@ -50,6 +55,13 @@ std::size_t RowsSize(const ReportList& list, int first) {
         for (int column = 0; column < list.ColumnCount(); ++column)
             size += kNumber + list.GetCellText(row, column).size();
     }
+    return size;
+}
+
+std::size_t TextsSize(const std::vector<Text>& texts) {
+    std::size_t size = kNumber;
+    for (const Text& text : texts)
+        size += kNumber + text.size();
     return size;
 }
 
@@ -83,6 +95,13 @@ Text UnpackText(std::string_view& bytes) {
     return text;
 }
 
+std::vector<Text> UnpackTexts(std::string_view& bytes) {
+    std::vector<Text> texts(static_cast<std::size_t>(UnpackNumber(bytes)));
+    for (Text& text : texts)
+        text = UnpackText(bytes);
+    return texts;
+}
+
 // Returns the first row's index.
 int UnpackRows(std::string_view& bytes, JournalRows& rows) {
     const int first = UnpackInt(bytes);
@@ -106,7 +125,8 @@ void PackChange(const StepChange& change, std::string& bytes) {
         RowsSize(change.workList, change.firstWorkRow) +
         RowsSize(change.companyList, change.firstCompany) +
         (16 + change.search.failedPages.size() + change.companyWalk.failedRows.size()) * kNumber +
-        Keyword(change).size() + workCount.size() + companyCount.size();
+        Keyword(change).size() + workCount.size() + companyCount.size() +
+        TextsSize(change.queue.Keywords()) + kNumber;
     const std::size_t at = bytes.size();
     bytes.resize(at + size);
     Packer pack(bytes.data() + at);
@@ -128,6 +148,8 @@ void PackChange(const StepChange& change, std::string& bytes) {
     pack.Number(change.exportedCompanies);
     pack.Bytes(workCount);
     pack.Bytes(companyCount);
+    pack.Texts(change.queue.Keywords());
+    pack.Number(change.queue.Position());
 }
 
 JournalChange UnpackChange(std::string_view& bytes) {
@@ -152,6 +174,8 @@ JournalChange UnpackChange(std::string_view& bytes) {
     state.exportedCompanies = UnpackInt(bytes);
     state.workCountText = UnpackText(bytes);
     state.companyCountText = UnpackText(bytes);
+    state.keywordQueue = UnpackTexts(bytes);
+    state.queuePosition = UnpackInt(bytes);
     return change;
 }
 

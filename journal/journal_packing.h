@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/keyword_queue.h"
 #include "core/report_list.h"
 #include "core/status_texts.h"
 #include "harvest/detail_harvester.h"
@@ -29,6 +30,7 @@ struct StepChange {
     bool completed = false;
     int exportedCompanies = 0;
     const StatusTexts& status;
+    const KeywordQueue& queue;
 };
 
 // Appends `change` to `bytes`.

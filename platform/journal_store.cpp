@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -12,9 +13,9 @@
 namespace lodexa {
 namespace {
 
-// The layout of the file. A journal of version 1 is brought up to this one
-// when it is opened; a journal of any other version is not read.
-constexpr int kJournalVersion = 2;
+// The layout of the file. A journal of version 1 or 2 is brought up to this
+// one when it is opened; a journal of any other version is not read.
+constexpr int kJournalVersion = 3;
 
 // A table of rows numbered from 0, one blob column per column of the record.
 template <typename Columns>
@@ -61,11 +62,13 @@ CREATE TABLE harvest(
     failed_rows BLOB NOT NULL DEFAULT x'',
     duplicates INTEGER NOT NULL DEFAULT 0,
     unreadable INTEGER NOT NULL DEFAULT 0,
-    completed INTEGER NOT NULL DEFAULT 0);
+    completed INTEGER NOT NULL DEFAULT 0,
+    keyword_queue BLOB NOT NULL DEFAULT x'',
+    queue_position INTEGER NOT NULL DEFAULT 0);
 INSERT INTO harvest (id, keyword, page_counter, search_ended, keyword_first_row, cursor,
                      visited_row, exported_companies, work_count_text, company_count_text)
     VALUES (1, NULL, 0, 0, 0, -1, -1, 0, x'', x'');
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )";
     return schema;
 }
@@ -84,15 +87,44 @@ ALTER TABLE harvest ADD COLUMN completed INTEGER NOT NULL DEFAULT 0;
 PRAGMA user_version = 2;
 )";
 
+// Version 2 knew no keyword queue: a single keyword.
+constexpr const char* kFromVersion2 = R"(
+ALTER TABLE harvest ADD COLUMN keyword_queue BLOB NOT NULL DEFAULT x'';
+ALTER TABLE harvest ADD COLUMN queue_position INTEGER NOT NULL DEFAULT 0;
+PRAGMA user_version = 3;
+)";
+
 constexpr const char* kUpdateState =
     "UPDATE harvest SET keyword = ?1, page_counter = ?2, search_ended = ?3, "
     "keyword_first_row = ?4, cursor = ?5, visited_row = ?6, exported_companies = ?7, "
     "work_count_text = ?8, company_count_text = ?9, failed_pages = ?10, failed_rows = ?11, "
-    "duplicates = ?12, unreadable = ?13, completed = ?14 WHERE id = 1";
+    "duplicates = ?12, unreadable = ?13, completed = ?14, keyword_queue = ?15, "
+    "queue_position = ?16 WHERE id = 1";
 constexpr const char* kSelectState =
     "SELECT keyword, page_counter, search_ended, keyword_first_row, cursor, visited_row, "
     "exported_companies, work_count_text, company_count_text, failed_pages, failed_rows, "
-    "duplicates, unreadable, completed FROM harvest WHERE id = 1";
+    "duplicates, unreadable, completed, keyword_queue, queue_position FROM harvest WHERE id = 1";
+
+// Keywords kept as one text, a line each: a keyword is one line of what the
+// user typed and holds no line break.
+std::string QueueText(const std::vector<Text>& keywords) {
+    std::string text;
+    for (const Text& keyword : keywords) {
+        if (!text.empty()) text += '\n';
+        text += keyword;
+    }
+    return text;
+}
+
+std::vector<Text> QueueOf(std::string_view text) {
+    std::vector<Text> keywords;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        keywords.emplace_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return keywords;
+}
 
 // Numbers kept as one text, separated by spaces.
 template <typename Number>
@@ -283,7 +315,7 @@ int JournalStore::Database::Prepare(std::error_code& error) {
     version.Reset();
     // Another program's database, or another version's journal.
     if (userVersion == 0 && tables != 0) return fail(SQLITE_OK, JournalFault::Damaged);
-    if (userVersion != 0 && userVersion != 1 && userVersion != kJournalVersion)
+    if (userVersion < 0 || userVersion > kJournalVersion)
         return fail(SQLITE_OK, JournalFault::OtherVersion);
 
     Statement mode(db, "PRAGMA journal_mode = WAL");
@@ -293,7 +325,9 @@ int JournalStore::Database::Prepare(std::error_code& error) {
     if (code == SQLITE_OK) code = Execute("PRAGMA synchronous = NORMAL");
     if (code == SQLITE_OK && userVersion != kJournalVersion) {
         code = Execute("BEGIN");
-        if (code == SQLITE_OK) code = Execute(userVersion == 0 ? Schema().c_str() : kFromVersion1);
+        if (code == SQLITE_OK && userVersion == 0) code = Execute(Schema().c_str());
+        if (code == SQLITE_OK && userVersion == 1) code = Execute(kFromVersion1);
+        if (code == SQLITE_OK && userVersion >= 1) code = Execute(kFromVersion2);
         if (code == SQLITE_OK) code = Execute("COMMIT");
         if (code != SQLITE_OK) Execute("ROLLBACK");
     }
@@ -363,6 +397,8 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     const std::int64_t duplicates = state.Integer(11);
     const std::int64_t unreadable = state.Integer(12);
     const std::int64_t completed = state.Integer(13);
+    std::vector<Text> queue = QueueOf(state.Bytes(14));
+    const std::int64_t queuePosition = state.Integer(15);
 
     auto readRows = [&](const char* sql, int columns, JournalRows& rows) {
         Statement select(db, sql);
@@ -394,7 +430,8 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
         !InRange(keywordFirstRow, 0, workRows) || !InRange(cursor, -1, workRows - 1) ||
         !InRange(visited, -1, workRows - 1) || !InRange(exported, 0, companies) || !failedPages ||
         !failedRows || !InRange(duplicates, 0, INT32_MAX) || !InRange(unreadable, 0, INT32_MAX) ||
-        !InRange(completed, 0, 1)) {
+        !InRange(completed, 0, 1) ||
+        !InRange(queuePosition, 0, std::max<std::int64_t>(0, std::ssize(queue) - 1))) {
         return fail(SQLITE_OK);
     }
     s.pageCounter = static_cast<std::int32_t>(page);
@@ -405,6 +442,8 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     s.duplicates = static_cast<int>(duplicates);
     s.unreadable = static_cast<int>(unreadable);
     s.completed = completed == 1;
+    s.keywordQueue = std::move(queue);
+    s.queuePosition = static_cast<int>(queuePosition);
     s.cursor = static_cast<int>(cursor);
     s.visitedRow = static_cast<int>(visited);
     s.exportedCompanies = static_cast<int>(exported);
@@ -456,6 +495,9 @@ std::error_code JournalStore::Write(const JournalChange& change) {
         update.Bind(12, std::int64_t{s.duplicates});
         update.Bind(13, std::int64_t{s.unreadable});
         update.Bind(14, std::int64_t{s.completed ? 1 : 0});
+        const std::string queue = QueueText(s.keywordQueue);
+        update.Bind(15, queue);
+        update.Bind(16, std::int64_t{s.queuePosition});
         return update.Run();
     };
 

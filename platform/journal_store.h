@@ -42,6 +42,9 @@ struct JournalState {
     int unreadable = 0;
     // Both walks had ended their work.
     bool completed = false;
+    // The keywords harvested one after another and the one it stood at.
+    std::vector<Text> keywordQueue;
+    int queuePosition = 0;
     // Companies, from the first, that an export has saved.
     int exportedCompanies = 0;
     // Status parts 0 and 1.

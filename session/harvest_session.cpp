@@ -1,9 +1,12 @@
 #include "session/harvest_session.h"
 
+#include <algorithm>
+
 #include "export/export_command.h"
 #include "harvest/progress_text.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
+#include "platform/log.h"
 
 namespace lodexa {
 namespace {
@@ -19,6 +22,22 @@ std::vector<Text> Titles(const std::array<RecordColumn<Record>, N>& columns) {
     return titles;
 }
 
+// "U+1F600"
+Text CodePointText(char32_t character) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    Text code;
+    for (char32_t rest = character; rest != 0 || code.size() < 4; rest >>= 4)
+        code.insert(code.begin(), kDigits[rest & 0xF]);
+    return "U+" + code;
+}
+
+std::u16string_view Trimmed(std::u16string_view line) {
+    constexpr std::u16string_view kBlanks = u" \t\r\n\u3000";
+    const std::size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::u16string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+}
+
 }  // namespace
 
 HarvestSession::HarvestSession(SessionClock& clock, UserDialogs& dialogs, SessionSetup setup)
@@ -31,7 +50,7 @@ HarvestSession::HarvestSession(SessionClock& clock, UserDialogs& dialogs, Sessio
       keyword_(Gbk(u"医疗器械")),
       searchHarvester_(setup_.retryPlan),
       detailHarvester_(setup_.retryPlan),
-      journal_({workList_, companyList_, status_, searchHarvester_, detailHarvester_},
+      journal_({workList_, companyList_, status_, searchHarvester_, detailHarvester_, queue_},
                setup_.journalPath, dialogs, [this](const Text& note) { ShowNote(note, {}); }),
       searchWalker_(
           clock, [this] { OnSearchTick(); }, [this] { RunWaitingCommands(); }),
@@ -47,7 +66,9 @@ ReportList& HarvestSession::List(ListId list) {
 void HarvestSession::OpenJournal() {
     const std::optional<RestoredHarvest> restored = journal_.Open();
     if (!restored) return;
-    if (restored->keyword) {
+    if (queue_.Active()) {
+        FollowQueue();
+    } else if (restored->keyword) {
         keyword_ = *restored->keyword;
         unsearchable_.reset();
         Q_EMIT KeywordChanged();
@@ -60,6 +81,10 @@ void HarvestSession::SetKeyword(std::u16string_view typed) {
     const Text keyword = Gbk(typed);
     const std::optional<char32_t> unsearchable = FirstCharacterOutsideGbk(typed);
     if (keyword == keyword_ && unsearchable == unsearchable_) return;
+    if (queue_.Active()) {
+        queue_.Forget();
+        journal_.StepApplied();
+    }
     keyword_ = keyword;
     unsearchable_ = unsearchable;
     if (unsearchable_) {
@@ -73,12 +98,63 @@ void HarvestSession::SetKeyword(std::u16string_view typed) {
 }
 
 Text HarvestSession::UnsearchableText() const {
-    if (!unsearchable_) return Text();
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    Text code;
-    for (char32_t rest = *unsearchable_; rest != 0 || code.size() < 4; rest >>= 4)
-        code.insert(code.begin(), kDigits[rest & 0xF]);
-    return "U+" + code;
+    return unsearchable_ ? CodePointText(*unsearchable_) : Text();
+}
+
+void HarvestSession::EditKeywordQueue() {
+    KeywordLines prefill;
+    if (queue_.Active()) {
+        for (const Text& keyword : queue_.Keywords())
+            prefill.push_back(ToUtf16(keyword, CodePage::Gbk));
+    } else {
+        prefill.push_back(ToUtf16(keyword_, CodePage::Gbk));
+    }
+    if (const std::optional<KeywordLines> lines = dialogs_.AskKeywords(prefill))
+        SetKeywordQueue(*lines);
+}
+
+// A queue that holds the keyword searched last goes on from it.
+void HarvestSession::SetKeywordQueue(const KeywordLines& lines) {
+    std::vector<Text> keywords;
+    Text skipped;
+    for (const std::u16string& line : lines) {
+        const std::u16string_view typed = Trimmed(line);
+        if (typed.empty()) continue;
+        if (const std::optional<char32_t> unsearchable = FirstCharacterOutsideGbk(typed)) {
+            skipped += (skipped.empty() ? Text() : Gbk(u"、")) + Gbk(u"“") + Gbk(typed) +
+                       Gbk(u"”（") + CodePointText(*unsearchable) + Gbk(u"）");
+            continue;
+        }
+        Text keyword = Gbk(typed);
+        if (std::find(keywords.begin(), keywords.end(), keyword) == keywords.end())
+            keywords.push_back(std::move(keyword));
+    }
+    if (!skipped.empty()) ShowNote(Gbk(u"已跳过无法搜索的关键词：") + skipped, kSavedNoteLasts);
+    if (keywords.empty()) return;
+    const bool searched = searchHarvester_.Position(workList_).keyword == keyword_;
+    const auto current =
+        searched ? std::find(keywords.begin(), keywords.end(), keyword_) : keywords.end();
+    const int position =
+        current == keywords.end() ? 0 : static_cast<int>(current - keywords.begin());
+    queue_.Set(std::move(keywords), position);
+    if (queue_.Active()) {
+        FollowQueue();
+    } else {
+        const Text single = queue_.Current();
+        queue_.Forget();
+        SetKeyword(ToUtf16(single, CodePage::Gbk));
+        Q_EMIT KeywordChanged();
+    }
+    journal_.StepApplied();
+    ShowProgress();
+}
+
+void HarvestSession::FollowQueue() {
+    const bool changed = keyword_ != queue_.Current() || unsearchable_;
+    keyword_ = queue_.Current();
+    unsearchable_.reset();
+    if (changed) Q_EMIT KeywordChanged();
+    searchWalker_.Resume();
 }
 
 void HarvestSession::Search() {
@@ -92,7 +168,10 @@ void HarvestSession::Search() {
         RetakeFailed();
         return;
     }
-    if (completed_ && searchHarvester_.EndedFor(keyword_)) {
+    // A queue set after its first keyword was harvested goes on with the next.
+    if (completed_ && searchHarvester_.EndedFor(keyword_) && queue_.Active() && queue_.Advance()) {
+        FollowQueue();
+    } else if (completed_ && searchHarvester_.EndedFor(keyword_)) {
         ShowNote(Gbk(u"关键词“") + keyword_ + Gbk(u"”已采集完成；换一个关键词或清空后可重新采集"),
                  kSavedNoteLasts);
         return;
@@ -179,6 +258,11 @@ void HarvestSession::ClearLists() {
     searchHarvester_.Forget();
     detailHarvester_.Forget();
     site_ = SiteWatch();
+    // The queue starts again from its first keyword.
+    if (queue_.Active()) {
+        queue_.Restart();
+        FollowQueue();
+    }
     journal_.Cleared();
     completed_ = false;
     searchWalker_.Resume();
@@ -365,6 +449,18 @@ void HarvestSession::AfterStep(StepWalker& walker, std::optional<RetryDecision>&
 void HarvestSession::CompleteWhenDone() {
     if (!running_ || searchWalker_.Busy() || detailWalker_.Busy()) return;
     if (!searchHarvester_.EndedFor(keyword_) || !detailHarvester_.VisitedAll(workList_)) return;
+    if (queue_.Active() && queue_.Advance()) {
+        // The result pages given up on belong to the keyword that ends here.
+        if (searchHarvester_.FailedPages() > 0) {
+            LogNote(LogRoom::Harvest, std::to_string(searchHarvester_.FailedPages()) +
+                                          " result pages given up on with keyword " +
+                                          std::to_string(queue_.Position()));
+        }
+        FollowQueue();
+        journal_.StepApplied();
+        ShowProgress();
+        return;
+    }
     StopWalks();
     SetCompleted(true);
     ShowProgress();
@@ -387,7 +483,11 @@ void HarvestSession::ShowProgress() {
         if (!*wait || !left || progress.waiting) continue;
         progress.waiting = RetryWait{**wait, static_cast<int>((left->count() + 999) / 1000)};
     }
-    const Text text = ProgressText(progress);
+    Text text = ProgressText(progress);
+    if (queue_.Active()) {
+        text = Gbk(u"关键词 ") + DecimalText(queue_.Position() + 1) + "/" +
+               DecimalText(queue_.Size()) + Gbk(u"；") + text;
+    }
     if (text != status_.StatusText(StatusPart::Progress))
         status_.SetStatusText(StatusPart::Progress, text);
 }

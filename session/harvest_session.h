@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/harvest_lists.h"
+#include "core/keyword_queue.h"
 #include "core/report_list.h"
 #include "core/save_dialog.h"
 #include "core/status_texts.h"
@@ -64,6 +65,8 @@ public:
     const Text& Note() const { return note_; }
     // The keyword the search walk asks for.
     const Text& Keyword() const { return keyword_; }
+    // The keywords "搜  索" harvests one after another.
+    const KeywordQueue& Queue() const { return queue_; }
     // The number of the result page asked for last.
     std::int32_t PageCounter() const { return searchHarvester_.PageCounter(); }
     // From "搜  索" until "停止搜索" or the harvest's end.
@@ -78,7 +81,12 @@ public:
     // The user's commands.
     // The keyword as typed. One holding a character GBK cannot hold is not
     // searched: the user is told which.
+    // A keyword other than the queue's own leaves the queue.
     void SetKeyword(std::u16string_view typed);
+    // "批量关键词…": asks for the keywords, one a line, prefilled with the
+    // queue or the keyword. Blank lines and repeats are left out, and so is,
+    // named, a keyword that cannot be searched.
+    void EditKeywordQueue();
     // "搜  索": goes on with the harvest; after an end with pages or companies
     // given up on, takes those again first; after a complete harvest of the
     // same keyword, says so and asks for nothing.
@@ -136,14 +144,18 @@ private:
     // Pauses the walk that must try its page again, in `wait` until it does.
     void AfterStep(StepWalker& walker, std::optional<RetryDecision>& wait,
                    const RetryDecision& decision);
-    // Both walks have ended their work: the harvest stops by itself.
+    // Both walks have ended their work: the harvest goes on with the queue's
+    // next keyword, or stops by itself.
     void CompleteWhenDone();
+    void SetKeywordQueue(const KeywordLines& lines);
+    // The search walk goes on with the queue's keyword.
+    void FollowQueue();
     void StopWalks();
     void SetRunning(bool running);
     void SetCompleted(bool completed);
     // Pages and companies given up on and not taken again since.
     int Failures() const;
-    // A keyword with a character GBK cannot hold: "U+1F600"; empty when none.
+    // The keyword's first character GBK cannot hold: "U+1F600"; empty when none.
     Text UnsearchableText() const;
     // Samples the pace and shows the progress every second while running.
     void TickProgress();
@@ -163,6 +175,7 @@ private:
     StatusTexts status_;
     SaveDialog saveDialog_;
     Text keyword_;
+    KeywordQueue queue_;
     // The first character of the keyword as typed that GBK cannot hold.
     std::optional<char32_t> unsearchable_;
     Text note_;

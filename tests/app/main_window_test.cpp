@@ -383,7 +383,7 @@ TEST_F(MainWindowTest, MenuKeepsItsItemsAndExportsSetTheSource) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{Q(u"清空"), Q(u"导出名录到TXT文档"), Q(u"导出名录到Excel表"),
                                   Q(u"导出名录到Excel表(xlsx)"), Q(u"关于作者"),
-                                  QStringLiteral("-"), Q(u"重新下载失败项")}));
+                                  QStringLiteral("-"), Q(u"重新下载失败项"), Q(u"批量关键词…")}));
     testing::RightClick(window, u"超级列表框1");
     testing::Choose(window, u"关于作者");
     ASSERT_EQ(dialogs.messages.size(), 1U);

@@ -18,6 +18,9 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
     work.AppendRows({{"\xB9\xAB\xCB\xBE", "http://d.test/1.html"}, {"", "\r"}});
     companies.AppendRows({{"\x80\xFF name", "", "", "", "", "", "\xD5\xE3\xBD\xAD"}});
     status.SetStatusText(StatusPart::CompanyCount, "companies 1");
+    KeywordQueue queue;
+    queue.Set({"\xD2\xBD\xC1\xC6", "kw"}, 1);
+    const KeywordQueue noQueue;
 
     std::string bytes;
     PackChange(
@@ -34,7 +37,8 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
              {.cursor = 1, .visitedRow = 0, .failedRows = {0}, .duplicates = 4, .unreadable = 5},
          .completed = true,
          .exportedCompanies = 1,
-         .status = status},
+         .status = status,
+         .queue = queue},
         bytes);
     PackChange({.emptyFirst = true,
                 .workList = work,
@@ -44,7 +48,8 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
                 .search = {},
                 .companyWalk = {},
                 .exportedCompanies = 0,
-                .status = status},
+                .status = status,
+                .queue = noQueue},
                bytes);
 
     std::string_view rest = bytes;
@@ -66,6 +71,8 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
                                          .duplicates = 4,
                                          .unreadable = 5,
                                          .completed = true,
+                                         .keywordQueue = {"\xD2\xBD\xC1\xC6", "kw"},
+                                         .queuePosition = 1,
                                          .exportedCompanies = 1,
                                          .workCountText = "",
                                          .companyCountText = "companies 1"}));
@@ -79,6 +86,7 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
     EXPECT_EQ(second.state.cursor, -1);
     EXPECT_TRUE(second.state.failedPages.empty());
     EXPECT_FALSE(second.state.completed);
+    EXPECT_TRUE(second.state.keywordQueue.empty());
     EXPECT_TRUE(rest.empty());
 }
 

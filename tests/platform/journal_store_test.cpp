@@ -61,6 +61,8 @@ JournalChange Step(int firstWork, int works, int firstCompany, int companies) {
                     .duplicates = firstCompany / 2,
                     .unreadable = 1,
                     .completed = works % 2 == 1,
+                    .keywordQueue = {"\xD2\xBD\xC1\xC6", "x y", "kw " + std::to_string(works)},
+                    .queuePosition = works % 3,
                     .exportedCompanies = firstCompany,
                     .workCountText = "works " + std::to_string(firstWork + works),
                     .companyCountText = "companies " + std::to_string(firstCompany + companies)};
@@ -165,6 +167,7 @@ TEST(JournalStoreTest, JournalOfThePreviousVersionIsReadAndKept) {
                                             .failedRows = {},
                                             .cursor = 1,
                                             .visitedRow = 0,
+                                            .keywordQueue = {},
                                             .workCountText = "works 3",
                                             .companyCountText = "companies 1"}));
     JournalChange next = Step(3, 1, 1, 1);
@@ -268,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      JournalFault::Damaged},
         UnusableCase{"another_version",
-                     [](const auto& path) { Tamper(path, "PRAGMA user_version = 3"); },
+                     [](const auto& path) { Tamper(path, "PRAGMA user_version = 4"); },
                      JournalFault::OtherVersion},
         UnusableCase{"table_missing",
                      [](const auto& path) { Tamper(path, "DROP TABLE companies"); },
@@ -286,6 +289,13 @@ INSTANTIATE_TEST_SUITE_P(
             JournalFault::Damaged},
         UnusableCase{"cursor_past_the_rows",
                      [](const auto& path) { Tamper(path, "UPDATE harvest SET cursor = 5000"); },
+                     JournalFault::Damaged},
+        UnusableCase{"queue_position_past_the_queue",
+                     [](const auto& path) {
+                         Tamper(path,
+                                "UPDATE harvest SET keyword_queue = 'a' || x'0a' || 'b', "
+                                "queue_position = 2");
+                     },
                      JournalFault::Damaged},
         UnusableCase{
             "more_exported_than_listed",

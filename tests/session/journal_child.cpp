@@ -26,6 +26,9 @@ public:
         return lodexa::MessageAnswer::No;
     }
     std::optional<std::string> AskSaveFile(const lodexa::SaveFileRequest&) override { return {}; }
+    std::optional<lodexa::KeywordLines> AskKeywords(const lodexa::KeywordLines&) override {
+        return {};
+    }
 };
 
 }  // namespace

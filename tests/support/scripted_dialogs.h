@@ -22,6 +22,11 @@ public:
     // The next save dialog confirms the name it offers, as Enter does.
     void SetNextConfirmOffered() { files_.push_back(kOffered); }
 
+    // The next keyword dialog accepts these lines; cancelled when none.
+    void SetNextKeywords(std::optional<KeywordLines> lines) {
+        keywords_.push_back(std::move(lines));
+    }
+
     // Runs inside the next message box, before its answer: what the window
     // does while a real box waits for the user.
     void WhileNextMessageWaits(std::function<void()> events) { whileWaiting_ = std::move(events); }
@@ -43,13 +48,23 @@ public:
         return file == kOffered ? request.fileName : file;
     }
 
+    std::optional<KeywordLines> AskKeywords(const KeywordLines& prefill) override {
+        keywordPrefills.push_back(prefill);
+        if (keywords_.empty()) return std::nullopt;
+        auto lines = keywords_.front();
+        keywords_.pop_front();
+        return lines;
+    }
+
     std::vector<MessageRequest> messages;
     std::vector<SaveFileRequest> saveRequests;
+    std::vector<KeywordLines> keywordPrefills;
 
 private:
     static inline const std::string kOffered = "\n(the offered name)";
     std::deque<MessageAnswer> answers_;
     std::deque<std::optional<std::string>> files_;
+    std::deque<std::optional<KeywordLines>> keywords_;
     std::function<void()> whileWaiting_;
 };
 

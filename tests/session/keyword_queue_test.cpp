@@ -1,0 +1,241 @@
+// A queue of keywords: "搜  索" harvests each keyword to its end, then the
+// next, into the one company list; a stop keeps its place; what the dialog
+// gives is cleaned of blank lines, repeats and keywords that cannot be
+// searched.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "demo/rough_edges.h"
+#include "harvest/keyword_encoder.h"
+#include "platform/codepage.h"
+#include "platform/gbk.h"
+#include "session/harvest_session.h"
+#include "tests/support/case_name.h"
+#include "tests/support/demo_directory.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/session_fixture.h"
+
+namespace lodexa {
+namespace {
+
+using testing::RunSessionUntil;
+
+const std::vector<std::u16string> kKeywords = {u"医用口罩", u"医疗器械", u"液压机"};
+
+// The keyword as the result pages' addresses carry it.
+std::string Term(std::u16string_view keyword) {
+    return KeywordEncoder(Gbk(keyword));
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The companies a harvest of `keywords` in turn must list: one for each
+// readable page of the listings of all of them, in listing order, a name
+// listed before (in any letter case) left out.
+std::vector<Text> CompaniesOf(testing::DemoDirectory& demo,
+                              const std::vector<std::u16string>& keywords) {
+    std::vector<Text> names;
+    std::set<std::string> seen;
+    for (const std::u16string& keyword : keywords) {
+        for (const int id : demo.Site().Data().Search(Utf8FromGbk(Gbk(keyword)))) {
+            if (demo::IsPageMissing(id) || demo::HasLineFeed(id)) continue;
+            const std::string name = demo.Site().Data().Find(id)->name;
+            if (seen.insert(Lower(name)).second) names.push_back(GbkFromUtf8(name));
+        }
+    }
+    return names;
+}
+
+std::vector<Text> Names(const ReportList& list) {
+    std::vector<Text> names;
+    for (int row = 0; row < list.RowCount(); ++row)
+        names.push_back(list.GetCellText(row, 0));
+    return names;
+}
+
+// The keyword of each result page asked for, in the order asked.
+std::vector<std::string> SearchedTerms(testing::DemoDirectory& demo) {
+    std::vector<std::string> terms;
+    for (const std::string& request : demo.Site().Requests()) {
+        const auto at = request.find("terms=");
+        if (at == std::string::npos) continue;
+        const std::string term = request.substr(at + 6, request.find('&', at) - at - 6);
+        if (terms.empty() || terms.back() != term) terms.push_back(term);
+    }
+    return terms;
+}
+
+class KeywordQueueTest : public ::testing::Test {
+protected:
+    KeywordQueueTest() : session(clock, dialogs, testing::SetupFor(demo.Host())) {}
+
+    void SetQueue(const KeywordLines& lines) {
+        dialogs.SetNextKeywords(lines);
+        session.EditKeywordQueue();
+    }
+    Text Progress() { return testing::StatusOf(session, StatusPart::Progress); }
+
+    testing::DemoDirectory demo{demo::SiteOptions{.companyCount = 600}};
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    HarvestSession session;
+};
+
+// Three keywords, the harvest stopped in the second and started again: each
+// keyword's result pages are asked for in turn, the next only once every
+// company of the one before was taken, and the company list holds every
+// company once.
+TEST_F(KeywordQueueTest, HarvestsEachKeywordInTurnAndGoesOnFromAStop) {
+    SetQueue({u" 医用口罩 ", u"", u"医疗器械", u"液压机", u"医用口罩"});
+    ASSERT_EQ(dialogs.keywordPrefills, (std::vector<KeywordLines>{{u"医疗器械"}}))
+        << "prefilled with the keyword";
+    EXPECT_EQ(session.Queue().Size(), 3) << "blank lines and repeats left out";
+    EXPECT_EQ(session.Keyword(), Gbk(u"医用口罩"));
+    std::vector<Text> keywords;
+    QObject::connect(&session, &HarvestSession::KeywordChanged,
+                     [&] { keywords.push_back(session.Keyword()); });
+
+    session.Search();
+    EXPECT_TRUE(Progress().starts_with(Gbk(u"关键词 1/3；"))) << Utf8FromGbk(Progress());
+    ASSERT_TRUE(RunSessionUntil(clock, [&] {
+        return session.Keyword() == Gbk(u"医疗器械") &&
+               session.List(ListId::WorkList).RowCount() >
+                   static_cast<int>(demo.Site().Data().Search("医用口罩").size());
+    }));
+    session.Stop();
+    testing::LetRun(clock, 20);
+    EXPECT_FALSE(session.Running());
+    EXPECT_EQ(session.Keyword(), Gbk(u"医疗器械")) << "a stop keeps the queue's place";
+    EXPECT_TRUE(Progress().starts_with(Gbk(u"关键词 2/3；"))) << Utf8FromGbk(Progress());
+
+    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+    EXPECT_EQ(keywords, (std::vector<Text>{Gbk(u"医疗器械"), Gbk(u"液压机")}));
+    EXPECT_EQ(SearchedTerms(demo),
+              (std::vector<std::string>{Term(u"医用口罩"), Term(u"医疗器械"), Term(u"液压机")}))
+        << "each keyword's pages together, in the queue's order";
+
+    std::vector<int> listed;
+    for (const std::u16string& keyword : kKeywords) {
+        for (const int id : demo.Site().Data().Search(Utf8FromGbk(Gbk(keyword))))
+            listed.push_back(id);
+    }
+    const ReportList& work = session.List(ListId::WorkList);
+    ASSERT_EQ(work.RowCount(), static_cast<int>(listed.size()));
+    for (int row = 0; row < work.RowCount(); ++row)
+        ASSERT_EQ(work.GetCellText(row, 1), demo.CompanyUrl(listed[static_cast<std::size_t>(row)]));
+    EXPECT_EQ(Names(session.List(ListId::CompanyList)), CompaniesOf(demo, kKeywords));
+    EXPECT_TRUE(Progress().starts_with(Gbk(u"关键词 3/3；采集"))) << Utf8FromGbk(Progress());
+
+    // A company page is asked for only after every company of the keyword
+    // before it was taken: the next keyword's first result page follows them.
+    const std::vector<std::string> requests = demo.Site().Requests();
+    const auto firstOf = [&](const std::u16string& keyword) {
+        const std::string term = "terms=" + Term(keyword) + "&";
+        return std::find_if(requests.begin(), requests.end(), [&](const std::string& r) {
+            return r.find(term) != std::string::npos;
+        });
+    };
+    for (std::size_t k = 0; k + 1 < kKeywords.size(); ++k) {
+        const auto next = firstOf(kKeywords[k + 1]);
+        for (const int id : demo.Site().Data().Search(Utf8FromGbk(Gbk(kKeywords[k])))) {
+            const std::string page = "/company/" + std::to_string(id) + ".html";
+            EXPECT_NE(std::find(requests.begin(), next, page), next) << page;
+        }
+    }
+}
+
+// A queue set after a harvest that holds its keyword goes on after it; once
+// the last keyword is done, "搜  索" asks for no result page again.
+TEST_F(KeywordQueueTest, QueueSetAfterAHarvestGoesOnAfterItsKeyword) {
+    session.SetKeyword(u"液压机");
+    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+    SetQueue({u"医用口罩", u"液压机", u"医疗器械"});
+    EXPECT_EQ(session.Keyword(), Gbk(u"液压机"));
+    EXPECT_EQ(session.Queue().Position(), 1);
+
+    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+    EXPECT_EQ(SearchedTerms(demo), (std::vector<std::string>{Term(u"液压机"), Term(u"医疗器械")}));
+    // Only the companies that could not be downloaded are taken again.
+    const std::size_t asked = demo.Site().Requests().size();
+    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+    const std::vector<std::string> requests = demo.Site().Requests();
+    for (std::size_t i = asked; i < requests.size(); ++i)
+        EXPECT_TRUE(requests[i].starts_with("/company/")) << requests[i];
+    EXPECT_EQ(session.Keyword(), Gbk(u"医疗器械"));
+}
+
+struct QueueCase {
+    const char* name;
+    KeywordLines lines;
+    // The queue's keywords; none when the lines leave a single keyword.
+    std::vector<std::u16string> queue;
+    std::u16string keyword;
+    std::u16string note;
+};
+
+class QueueLinesTest : public KeywordQueueTest, public ::testing::WithParamInterface<QueueCase> {};
+
+TEST_P(QueueLinesTest, LinesBecomeTheQueue) {
+    SetQueue(GetParam().lines);
+    std::vector<Text> queue;
+    for (const std::u16string& keyword : GetParam().queue)
+        queue.push_back(Gbk(keyword));
+    EXPECT_EQ(session.Queue().Keywords(), queue);
+    EXPECT_EQ(session.Keyword(), Gbk(GetParam().keyword));
+    EXPECT_EQ(session.Note(), Gbk(GetParam().note));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueueLinesTest,
+    ::testing::Values(QueueCase{"blank_lines_spaces_and_repeats_left_out",
+                                {u"\u3000医用口罩", u"  ", u"液压机\r", u"医用口罩"},
+                                {u"医用口罩", u"液压机"},
+                                u"医用口罩",
+                                u""},
+                      QueueCase{"keyword_gbk_cannot_hold_named_and_skipped",
+                                {u"医用口罩", u"口罩\U0001F600", u"液压机"},
+                                {u"医用口罩", u"液压机"},
+                                u"医用口罩",
+                                u"已跳过无法搜索的关键词：“口罩?”（U+1F600）"},
+                      QueueCase{
+                          "one_keyword_is_no_queue", {u"", u"液压机", u""}, {}, u"液压机", u""},
+                      QueueCase{"queue_starts_at_its_first_keyword_before_a_search",
+                                {u"液压机", u"医疗器械", u"医用口罩"},
+                                {u"液压机", u"医疗器械", u"医用口罩"},
+                                u"液压机",
+                                u""},
+                      QueueCase{"nothing_searchable_keeps_the_keyword",
+                                {u"", u"\U0001F600"},
+                                {},
+                                u"医疗器械",
+                                u"已跳过无法搜索的关键词：“?”（U+1F600）"}),
+    testing::CaseName());
+
+// The dialog opens with the queue; cancelled, it changes nothing; a keyword
+// typed in the box leaves the queue.
+TEST_F(KeywordQueueTest, DialogShowsTheQueueAndTypingLeavesIt) {
+    SetQueue({u"液压机", u"医用口罩"});
+    dialogs.SetNextKeywords(std::nullopt);
+    session.EditKeywordQueue();
+    EXPECT_EQ(dialogs.keywordPrefills.back(), (KeywordLines{u"液压机", u"医用口罩"}));
+    EXPECT_EQ(session.Queue().Size(), 2);
+
+    session.SetKeyword(u"液压机");
+    EXPECT_EQ(session.Queue().Size(), 2) << "the queue's own keyword";
+    session.SetKeyword(u"注塑机");
+    EXPECT_FALSE(session.Queue().Active());
+    EXPECT_EQ(session.Keyword(), Gbk(u"注塑机"));
+}
+
+}  // namespace
+}  // namespace lodexa
