@@ -15,9 +15,8 @@ public:
     // `keywords` in the order given, standing at `position`.
     void Set(std::vector<Text> keywords, int position = 0) {
         keywords_ = std::move(keywords);
-        position_ = keywords_.empty()
-                        ? 0
-                        : std::clamp(position, 0, static_cast<int>(keywords_.size()) - 1);
+        position_ =
+            keywords_.empty() ? 0 : std::clamp(position, 0, static_cast<int>(keywords_.size()) - 1);
     }
     void Forget() { Set({}); }
 

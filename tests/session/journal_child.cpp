@@ -4,9 +4,10 @@
 //
 //   <steady clock in ns> <work rows> <companies>
 //
-// so that the test knows what the session had applied, and when.
+// so that the test knows what the session had applied, and when. With
+// keywords, harvests them as a queue.
 //
-//   journal_child JOURNAL HOST
+//   journal_child JOURNAL HOST [KEYWORD...]
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "core/user_dialogs.h"
 #include "session/harvest_session.h"
@@ -22,30 +24,39 @@ namespace {
 
 class NoDialogs : public lodexa::UserDialogs {
 public:
+    explicit NoDialogs(lodexa::KeywordLines keywords) : keywords_(std::move(keywords)) {}
     lodexa::MessageAnswer ShowMessage(const lodexa::MessageRequest&) override {
         return lodexa::MessageAnswer::No;
     }
     std::optional<std::string> AskSaveFile(const lodexa::SaveFileRequest&) override { return {}; }
     std::optional<lodexa::KeywordLines> AskKeywords(const lodexa::KeywordLines&) override {
-        return {};
+        return keywords_;
     }
+
+private:
+    lodexa::KeywordLines keywords_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: journal_child JOURNAL HOST\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: journal_child JOURNAL HOST [KEYWORD...]\n");
         return EXIT_FAILURE;
     }
     QCoreApplication application(argc, argv);
-    NoDialogs dialogs;
+    // Qt's arguments are whole on every system, the keywords too.
+    lodexa::KeywordLines keywords;
+    for (const QString& keyword : QCoreApplication::arguments().mid(3))
+        keywords.push_back(keyword.toStdU16String());
+    NoDialogs dialogs(keywords);
     lodexa::SteadyClock clock;
     lodexa::SessionSetup setup;
     setup.journalPath = argv[1];
     setup.directoryHost = argv[2];
     lodexa::HarvestSession session(clock, dialogs, setup);
     session.OpenJournal();
+    if (!keywords.empty()) session.EditKeywordQueue();
     const lodexa::ReportList& works = session.List(lodexa::ListId::WorkList);
     const lodexa::ReportList& companies = session.List(lodexa::ListId::CompanyList);
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/session_fixture.h"
+#include "tests/support/whole_harvest.h"
 
 namespace lodexa {
 namespace {
@@ -31,36 +31,6 @@ const std::vector<std::u16string> kKeywords = {u"医用口罩", u"医疗器械",
 // The keyword as the result pages' addresses carry it.
 std::string Term(std::u16string_view keyword) {
     return KeywordEncoder(Gbk(keyword));
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// The companies a harvest of `keywords` in turn must list: one for each
-// readable page of the listings of all of them, in listing order, a name
-// listed before (in any letter case) left out.
-std::vector<Text> CompaniesOf(testing::DemoDirectory& demo,
-                              const std::vector<std::u16string>& keywords) {
-    std::vector<Text> names;
-    std::set<std::string> seen;
-    for (const std::u16string& keyword : keywords) {
-        for (const int id : demo.Site().Data().Search(Utf8FromGbk(Gbk(keyword)))) {
-            if (demo::IsPageMissing(id) || demo::HasLineFeed(id)) continue;
-            const std::string name = demo.Site().Data().Find(id)->name;
-            if (seen.insert(Lower(name)).second) names.push_back(GbkFromUtf8(name));
-        }
-    }
-    return names;
-}
-
-std::vector<Text> Names(const ReportList& list) {
-    std::vector<Text> names;
-    for (int row = 0; row < list.RowCount(); ++row)
-        names.push_back(list.GetCellText(row, 0));
-    return names;
 }
 
 // The keyword of each result page asked for, in the order asked.
@@ -133,7 +103,8 @@ TEST_F(KeywordQueueTest, HarvestsEachKeywordInTurnAndGoesOnFromAStop) {
     ASSERT_EQ(work.RowCount(), static_cast<int>(listed.size()));
     for (int row = 0; row < work.RowCount(); ++row)
         ASSERT_EQ(work.GetCellText(row, 1), demo.CompanyUrl(listed[static_cast<std::size_t>(row)]));
-    EXPECT_EQ(Names(session.List(ListId::CompanyList)), CompaniesOf(demo, kKeywords));
+    EXPECT_EQ(testing::Names(session.List(ListId::CompanyList)),
+              testing::CompaniesOfKeywords(demo, kKeywords));
     EXPECT_TRUE(Progress().starts_with(Gbk(u"关键词 3/3；采集"))) << Utf8FromGbk(Progress());
 
     // A company page is asked for only after every company of the keyword

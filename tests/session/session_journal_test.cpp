@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -513,6 +514,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, KilledHarvestTest,
                          ::testing::Values(KillCase{"at_the_first_company", 1},
                                            KillCase{"two_seconds_in", 150}),
                          testing::CaseName());
+
+class KilledQueueTest : public JournalSessionTest {
+protected:
+    KilledQueueTest()
+        : JournalSessionTest({.companyCount = 3000, .latency = std::chrono::milliseconds(10)}) {}
+};
+
+// A queue killed in its second keyword comes back at the keyword it stood at,
+// and the harvest then ends with every company of the three once.
+TEST_F(KilledQueueTest, GoesOnWithItsKeyword) {
+    const std::vector<std::u16string> keywords = {u"医用口罩", u"医疗器械", u"液压机"};
+    QProcess child;
+    child.setProgram(QStringLiteral(LODEXA_JOURNAL_CHILD));
+    QStringList arguments{QString::fromStdString(Journal().string()),
+                          QString::fromStdString(demo.Host())};
+    for (const std::u16string& keyword : keywords)
+        arguments << QString::fromStdU16String(keyword);
+    child.setArguments(arguments);
+    child.start();
+    ASSERT_TRUE(child.waitForStarted(10000));
+    // Killed two seconds (by the child's clock) after the second keyword's
+    // first listings: the journal holds all but the last second.
+    const int firstWorks = static_cast<int>(demo.Site().Data().Search("医用口罩").size());
+    std::optional<std::int64_t> secondKeywordAt;
+    std::string pending;
+    for (bool late = false; !late;) {
+        ASSERT_TRUE(child.waitForReadyRead(30000)) << "the child stopped reporting";
+        pending += child.readAll().toStdString();
+        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            std::istringstream line(pending.substr(0, end));
+            pending.erase(0, end + 1);
+            Report report;
+            line >> report.ns >> report.works >> report.companies;
+            if (!secondKeywordAt && report.works > firstWorks) secondKeywordAt = report.ns;
+            late = late || (secondKeywordAt && report.ns > *secondKeywordAt + 2'000'000'000);
+        }
+    }
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+
+    testing::ScriptedDialogs dialogs;
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    auto run = Start(dialogs);
+    ASSERT_EQ(run->session.Queue().Size(), 3);
+    EXPECT_GE(run->session.Queue().Position(), 1);
+    EXPECT_EQ(run->session.Keyword(), run->session.Queue().Current());
+    ASSERT_TRUE(HarvestToTheEnd(*run));
+    EXPECT_EQ(run->session.Keyword(), Gbk(u"液压机"));
+    EXPECT_EQ(testing::Names(run->session.List(ListId::CompanyList)),
+              testing::CompaniesOfKeywords(demo, keywords));
+}
 
 }  // namespace
 }  // namespace lodexa

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,33 @@ inline void ExpectWholeHarvest(HarvestSession& session, DemoDirectory& demo,
                             : Gbk(u"采集结束；") + DecimalText(missing) + Gbk(u"家未能下载")) +
                   Gbk(u"；进度：") + rows + "/" + rows +
                   (left.empty() ? Text() : Gbk(u"；") + left));
+}
+
+// The companies a harvest of `keywords` in turn must list: one for each
+// readable page of the listings of all of them, in listing order, a name
+// listed before (in any letter case) left out.
+inline std::vector<Text> CompaniesOfKeywords(DemoDirectory& demo,
+                                             const std::vector<std::u16string>& keywords) {
+    std::vector<Text> names;
+    std::set<std::string> seen;
+    for (const std::u16string& keyword : keywords) {
+        for (const int id : demo.Site().Data().Search(Utf8FromGbk(Gbk(keyword)))) {
+            if (demo::IsPageMissing(id) || demo::HasLineFeed(id)) continue;
+            const std::string name = demo.Site().Data().Find(id)->name;
+            std::string folded = name;
+            std::transform(folded.begin(), folded.end(), folded.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (seen.insert(folded).second) names.push_back(GbkFromUtf8(name));
+        }
+    }
+    return names;
+}
+
+inline std::vector<Text> Names(const ReportList& list) {
+    std::vector<Text> names;
+    for (int row = 0; row < list.RowCount(); ++row)
+        names.push_back(list.GetCellText(row, 0));
+    return names;
 }
 
 }  // namespace lodexa::testing
