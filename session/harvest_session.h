@@ -6,6 +6,7 @@
 // tells what changed through its signals; the window shows it and forwards
 // the user's commands, and the session decides what a harvest does.
 
+#include <QDate>
 #include <QObject>
 
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "journal/harvest_journal.h"
 #include "lodexa/build_settings.h"
 #include "platform/work_lane.h"
+#include "session/program_settings.h"
 #include "session/session_clock.h"
 #include "session/step_walker.h"
 #include "session/waiting_commands.h"
@@ -48,6 +50,11 @@ struct SessionSetup {
     std::filesystem::path journalPath;
     // Opens the file an export writes; runs on the export lane.
     OpenOutputFile openOutputFile = OpenReplacingFile;
+    // Where the folder of the last export that worked is remembered across
+    // runs; nowhere when empty.
+    OpenSettings openSettings;
+    // The day an export's proposed name carries.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
 };
 
 class HarvestSession : public QObject {
@@ -64,6 +71,8 @@ public:
     const Text& Note() const { return note_; }
     // The keyword the search walk asks for.
     const Text& Keyword() const { return keyword_; }
+    // What an export's proposed file name starts with: the harvest's keyword.
+    Text ExportNameStem() const { return keyword_; }
     // The number of the result page asked for last.
     std::int32_t PageCounter() const { return searchHarvester_.PageCounter(); }
     // From "搜  索" until "停止搜索" or the harvest's end.
@@ -112,6 +121,9 @@ Q_SIGNALS:
     void KeywordChanged();
     void NoteChanged();
     void CommandsWaitChanged(bool wait);
+    // The harvest ended by itself, complete or with pages or companies given
+    // up on; once for each run from "搜  索".
+    void HarvestEnded();
 
 private:
     // Runs `run` as if the steps ran on the window's thread: at once when no
@@ -150,6 +162,8 @@ private:
 
     void ClearLists();
     void Export(ExportFormat format);
+    // What the export dialog proposes: the remembered folder and the name.
+    ExportProposal Proposal() const;
     void ShowSaved(const SavedExport& saved);
     // Shows `note` for `lasting`, or until replaced when it is zero.
     void ShowNote(const Text& note, std::chrono::milliseconds lasting);
