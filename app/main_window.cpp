@@ -6,12 +6,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <utility>
 
 #include "app/maker_site.h"
 #include "app/press_label.h"
 #include "app/qt_text.h"
 #include "app/report_list_view.h"
 #include "app/status_bar.h"
+#include "app/window_place.h"
 #include "core/company.h"
 #include "platform/gbk.h"
 #include "platform/log.h"
@@ -25,6 +27,12 @@ constexpr int kOuterWidth = 890;
 constexpr int kOuterHeight = 587;
 constexpr int kProbeTimeoutMs = 3000;
 constexpr int kStatusBarHeight = 20;
+// Where the window data puts the controls that move or grow with the window.
+constexpr QRect kCompanyViewPlace(6, 56, 871, 464);
+constexpr QRect kWorkViewPlace(8, 56, 220, 464);
+constexpr QRect kLinkLabelPlace(741, 525, 136, 16);
+const QString kPlaceKey = QStringLiteral("window/place");
+const QString kMaximisedKey = QStringLiteral("window/maximised");
 
 template <std::size_t N, typename Record>
 std::vector<int> Widths(const std::array<RecordColumn<Record>, N>& columns) {
@@ -40,14 +48,16 @@ MainWindow::MainWindow(HarvestSession& session, UserDialogs& dialogs,
                        StartupEnvironment environment)
     : session_(session), dialogs_(dialogs), environment_(std::move(environment)) {
     setObjectName(QStringLiteral("窗口"));
-    // Fixed frame with title bar, system menu, minimise and close: no maximise.
+    // A frame with title bar, system menu, minimise, maximise and close.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     CreateControls();
     BindEvents();
     BindSession();
-    FitOuterSize();
+    firstSize_ = QSize(kOuterWidth, kOuterHeight);
+    setMinimumSize(firstSize_);
+    resize(firstSize_);
 }
 
 MainWindow::~MainWindow() = default;
@@ -70,7 +80,7 @@ void MainWindow::CreateControls() {
 
     linkLabel_ = new PressLabel(this);
     linkLabel_->setObjectName(QStringLiteral("透明标签2"));
-    linkLabel_->setGeometry(741, 525, 136, 16);
+    linkLabel_->setGeometry(kLinkLabelPlace);
     linkLabel_->setText(Q(u"作者博客：") + QString::fromLatin1(MakerHomePage()));
     linkLabel_->setStyleSheet(QStringLiteral("color: rgb(0, 136, 255); background: transparent;"));
 
@@ -90,7 +100,7 @@ void MainWindow::CreateControls() {
     companyView_ =
         new ReportListView(session_.List(ListId::CompanyList), Widths(kCompanyColumns), this);
     companyView_->setObjectName(QStringLiteral("超级列表框2"));
-    companyView_->setGeometry(6, 56, 871, 464);
+    companyView_->setGeometry(kCompanyViewPlace);
 
     keywordLabel_ = new QLabel(Q(u"关键词："), this);
     keywordLabel_->setObjectName(QStringLiteral("透明标签1"));
@@ -99,7 +109,7 @@ void MainWindow::CreateControls() {
 
     workView_ = new ReportListView(session_.List(ListId::WorkList), Widths(kListingColumns), this);
     workView_->setObjectName(QStringLiteral("超级列表框1"));
-    workView_->setGeometry(8, 56, 220, 464);
+    workView_->setGeometry(kWorkViewPlace);
     workView_->hide();
 
     picture_ = new PressLabel(this);
@@ -172,6 +182,7 @@ void MainWindow::BindSession() {
         const QString keyword = ToQString(session_.Keyword());
         if (keywordBox_->text() != keyword) keywordBox_->setText(keyword);
     });
+    connect(&session_, &HarvestSession::HarvestEnded, this, [this] { OnHarvestEnded(); });
     connect(&session_, &HarvestSession::NoteChanged, this,
             [this] { statusBar_->ShowNote(ToQString(session_.Note())); });
     connect(&session_, &HarvestSession::CommandsWaitChanged, this, [this](bool wait) {
@@ -195,7 +206,7 @@ void MainWindow::OnCreated() {
     // its restored harvest.
     if (SingleInstanceGuard()) {
         session_.OpenJournal();
-        show();
+        ShowWhereItWas();
     }
     if (environment_.showBanner) environment_.showBanner(bannerLane_, picture_);
 }
@@ -244,6 +255,19 @@ void MainWindow::OnBannerPressed() {
     OpenInBrowser(MakerBannerPage());
 }
 
+void MainWindow::OnHarvestEnded() {
+    if (isActiveWindow()) return;
+    if (environment_.askForAttention) environment_.askForAttention(this);
+    if (!titleBeforeEnd_) titleBeforeEnd_ = windowTitle();
+    setWindowTitle(Q(u"采集完成"));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && titleBeforeEnd_)
+        setWindowTitle(*std::exchange(titleBeforeEnd_, std::nullopt));
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closeWithoutAsking_ && !session_.AskToClose()) {
         event->ignore();
@@ -251,6 +275,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     // The program ends now: downloads in flight are abandoned, not waited for.
     bannerLane_.AbandonDownloads();
+    if (isVisible()) RememberWhereItIs();
     session_.Close();
     closed_ = true;
     event->accept();
@@ -258,33 +283,78 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FitOuterSize();
-}
-
-void MainWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    FitOuterSize();
-}
-
-// The window's outer size is fixed; the client area is what the frame leaves.
-// The frame is known only once the window manager has framed the window.
-void MainWindow::FitOuterSize() {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const int width = kOuterWidth - (frame.width() - client.width());
-    const int height = kOuterHeight - (frame.height() - client.height());
-    if (width != client.width() || height != client.height() || !centred_) {
-        setFixedSize(width, height);
-    }
-    // The status bar docks along the bottom edge, whatever its stored place.
-    statusBar_->setGeometry(0, height - kStatusBarHeight, width, kStatusBarHeight);
-    if (!centred_ && isVisible()) {
-        centred_ = true;
+    FitFirstSize();
+    if (!placed_) {
+        placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             move(area.center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
         }
     }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FitFirstSize();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceControls();
+}
+
+void MainWindow::ShowWhereItWas() {
+    const std::unique_ptr<QSettings> settings =
+        environment_.openSettings ? environment_.openSettings() : nullptr;
+    if (!settings || !settings->contains(kPlaceKey)) {
+        show();
+        return;
+    }
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back(screen->availableGeometry());
+    setGeometry(KeptOnScreen(settings->value(kPlaceKey).toRect(), areas, minimumSize()));
+    placed_ = true;
+    if (settings->value(kMaximisedKey).toBool()) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+void MainWindow::RememberWhereItIs() {
+    const std::unique_ptr<QSettings> settings =
+        environment_.openSettings ? environment_.openSettings() : nullptr;
+    if (!settings) return;
+    settings->setValue(kPlaceKey, normalGeometry());
+    settings->setValue(kMaximisedKey, isMaximized());
+}
+
+// The window's first outer size is the window data's; the client area is what
+// the frame leaves, known only once the window manager has framed the window.
+// A window still at its first size follows it; none can be made smaller.
+void MainWindow::FitFirstSize() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize first = QSize(kOuterWidth, kOuterHeight) - frame;
+    if (first == firstSize_) return;
+    const bool atFirstSize = size() == firstSize_;
+    firstSize_ = first;
+    setMinimumSize(first);
+    if (atFirstSize) resize(first);
+    PlaceControls();
+}
+
+// At the first size every control stands where the window data puts it; the
+// lists take what the window grows beyond it, the link label stays at their
+// bottom right and the status bar's third part takes the spare width.
+void MainWindow::PlaceControls() {
+    const QSize extra = (size() - firstSize_).expandedTo(QSize(0, 0));
+    companyView_->setGeometry(kCompanyViewPlace.adjusted(0, 0, extra.width(), extra.height()));
+    workView_->setGeometry(kWorkViewPlace.adjusted(0, 0, extra.width(), extra.height()));
+    linkLabel_->move(kLinkLabelPlace.topLeft() + QPoint(extra.width(), extra.height()));
+    // The status bar docks along the bottom edge, whatever its stored place.
+    statusBar_->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+    statusBar_->GrowThirdPart(extra.width());
 }
 
 }  // namespace lodexa

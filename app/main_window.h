@@ -18,6 +18,7 @@
 #include "platform/instance_sockets.h"
 #include "platform/work_lane.h"
 #include "session/harvest_session.h"
+#include "session/program_settings.h"
 
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,11 @@ struct StartupEnvironment {
     // The banner step, last in OnCreated: downloads on `lane` and shows the
     // banner in `picture`.
     std::function<void(WorkLane& lane, QLabel* picture)> showBanner;
+    // Where the window's size and place are remembered; nowhere when empty.
+    OpenSettings openSettings;
+    // Asks the user to look at the window, the way the platform does it (the
+    // taskbar entry flashes).
+    std::function<void(QWidget* window)> askForAttention;
 };
 
 class MainWindow : public QWidget {
@@ -68,6 +74,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
@@ -82,7 +90,15 @@ private:
     void OnBannerPressed();
     // True when this is the only copy.
     bool SingleInstanceGuard();
-    void FitOuterSize();
+    // Shows the window with the size, place and state it had when it closed
+    // last, kept on the screen, or at its first size in the middle.
+    void ShowWhereItWas();
+    void RememberWhereItIs();
+    void FitFirstSize();
+    void PlaceControls();
+    // The harvest ended by itself: a window in the background asks to be
+    // looked at and says so in its title until it is activated.
+    void OnHarvestEnded();
 
     HarvestSession& session_;
     UserDialogs& dialogs_;
@@ -91,7 +107,11 @@ private:
     std::vector<std::string> localAddresses_;
     bool closed_ = false;
     bool closeWithoutAsking_ = false;
-    bool centred_ = false;
+    bool placed_ = false;
+    // The client area at the window's first outer size.
+    QSize firstSize_;
+    // The title shown before "采集完成" took its place; none while it has not.
+    std::optional<QString> titleBeforeEnd_;
 
     QLineEdit* keywordBox_ = nullptr;
     StatusBar* statusBar_ = nullptr;

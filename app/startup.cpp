@@ -10,8 +10,8 @@
 #include "app/qt_user_dialogs.h"
 #include "app/skin_catalog.h"
 #include "app/skin_setup.h"
+#include "export/export_dialog.h"
 #include "export/part_files.h"
-#include "platform/export_folder.h"
 #include "platform/file_size_limit.h"
 #include "platform/gbk.h"
 #include "platform/log.h"
@@ -77,11 +77,13 @@ int RunLodexa(int argc, char** argv) {
     if (!dataFolder.empty()) MakePrivateFolder(dataFolder);
     const SkinEngineInstall engine = InstallSkinEngine(PrivateLibraryFolder());
     // What a killed export left where the save dialog opens goes at once.
-    RemoveStalePartFiles(PathFromUtf8(InitialExportFolder()));
+    RemoveStalePartFiles(
+        PathFromUtf8(ExportStartFolder(RememberedExportFolder(OpenProgramSettings))));
 
     QtUserDialogs dialogs;
     SessionSetup setup;
     if (!dataFolder.empty()) setup.journalPath = dataFolder / "journal.sqlite";
+    setup.openSettings = OpenProgramSettings;
     SteadyClock clock;
     HarvestSession session(clock, dialogs, setup);
 
@@ -89,6 +91,8 @@ int RunLodexa(int argc, char** argv) {
     bool skinLoaded = true;
     environment.applySkin = [&] { return skinLoaded = ApplyStartupSkin(dialogs, engine); };
     environment.showBanner = [](WorkLane& lane, QLabel* picture) { RunBannerStep(lane, picture); };
+    environment.openSettings = OpenProgramSettings;
+    environment.askForAttention = [](QWidget* window) { QApplication::alert(window); };
     MainWindow window(session, dialogs, environment);
     window.OnCreated();
     if (!skinLoaded) return EXIT_FAILURE;

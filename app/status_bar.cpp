@@ -6,7 +6,8 @@ namespace lodexa {
 
 namespace {
 constexpr int kPartWidth = 150;
-// The third part ends short of the link label that lies over the bar's right end.
+// At the window's first size the third part ends short of the link label that
+// lies over the bar's right end.
 constexpr int kThirdPartWidth = 436;
 // A text set reaches the screen within this time.
 constexpr int kShowTextsAfterMs = 40;
@@ -54,6 +55,14 @@ void StatusBar::ShowTexts() {
 
 QString StatusBar::PartText(StatusPart part) const {
     return parts_[static_cast<std::size_t>(part)]->text();
+}
+
+void StatusBar::GrowThirdPart(int extra) {
+    QLabel* third = parts_[static_cast<std::size_t>(StatusPart::Progress)];
+    const int width = kThirdPartWidth + extra;
+    if (third->width() == width) return;
+    third->resize(width, third->height());
+    ShowTexts();
 }
 
 void StatusBar::ShowNote(const QString& note) {

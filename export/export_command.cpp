@@ -31,14 +31,15 @@ ExportCommand::ExportCommand(ExportFormat format, std::string path, ListCopy lis
 
 std::optional<ExportCommand> ExportCommand::Begin(ExportFormat format, const ReportList& list,
                                                   bool anotherRuns, SaveDialog& dialog,
-                                                  UserDialogs& dialogs) {
+                                                  UserDialogs& dialogs,
+                                                  const ExportProposal& proposal) {
     if (anotherRuns) {
         ReportExportRunning(dialogs);
         return std::nullopt;
     }
     if (list.RowCount() == 0 && !ConfirmEmptyExport(dialogs)) return std::nullopt;
-    ConfigureExportDialog(dialog, format);
-    std::optional<std::string> path = AskExportPath(dialog, format);
+    ConfigureExportDialog(dialog, format, proposal.lastFolder);
+    std::optional<std::string> path = AskExportPath(dialog, format, proposal.nameStem);
     if (!path) return std::nullopt;
     return ExportCommand(format, std::move(*path), CopyOfList(list, MostItems(format)));
 }

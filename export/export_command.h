@@ -26,7 +26,7 @@ public:
     // user does not want an empty list, or the dialog was cancelled.
     static std::optional<ExportCommand> Begin(ExportFormat format, const ReportList& list,
                                               bool anotherRuns, SaveDialog& dialog,
-                                              UserDialogs& dialogs);
+                                              UserDialogs& dialogs, const ExportProposal& proposal);
 
     // Writes the file; the target is replaced only once it is whole.
     std::error_code Write(const OpenOutputFile& openFile = OpenReplacingFile) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string_view>
 
 #include "core/text.h"
 #include "platform/export_folder.h"
@@ -29,15 +30,33 @@ const FileType& TypeOf(ExportFormat format) {
                          [format](const FileType& type) { return type.format == format; });
 }
 
-}  // namespace
-
-void ConfigureExportDialog(SaveDialog& dialog, ExportFormat format) {
-    const FileType& type = TypeOf(format);
-    dialog.Configure(Gbk(type.filter), InitialExportFolder(), type.extension);
+bool AllowedInFileName(char byte) {
+    constexpr std::string_view kRefused = "\\/:*?\"<>|\x7F";
+    return static_cast<unsigned char>(byte) >= 0x20 &&
+           kRefused.find(byte) == std::string_view::npos;
 }
 
-std::optional<std::string> AskExportPath(SaveDialog& dialog, ExportFormat format) {
-    return dialog.Show(OfferedPath(dialog.FileName(), format));
+}  // namespace
+
+std::string ExportStartFolder(const std::string& lastFolder) {
+    std::error_code error;
+    if (!lastFolder.empty() && std::filesystem::is_directory(PathFromUtf8(lastFolder), error))
+        return lastFolder;
+    return InitialExportFolder();
+}
+
+void ConfigureExportDialog(SaveDialog& dialog, ExportFormat format, const std::string& lastFolder) {
+    const FileType& type = TypeOf(format);
+    dialog.Configure(Gbk(type.filter), ExportStartFolder(lastFolder), type.extension);
+}
+
+std::optional<std::string> AskExportPath(SaveDialog& dialog, ExportFormat format,
+                                         const std::string& nameStem) {
+    const std::string& remembered = dialog.FileName();
+    std::string offered = OfferedPath(remembered, format);
+    if (!nameStem.empty() && (remembered.empty() || dialog.ProposalOfFileName() != nameStem))
+        offered = nameStem + "." + TypeOf(format).extension;
+    return dialog.Show(offered, nameStem);
 }
 
 std::string OfferedPath(const std::string& remembered, ExportFormat format) {
@@ -48,6 +67,15 @@ std::string OfferedPath(const std::string& remembered, ExportFormat format) {
     });
     if (!another) return remembered;
     return path.replace_extension(TypeOf(format).extension).string();
+}
+
+std::string ExportFileStem(const std::string& name, const std::string& date) {
+    std::string stem;
+    std::copy_if(name.begin(), name.end(), std::back_inserter(stem), AllowedInFileName);
+    const std::size_t first = stem.find_first_not_of(" .");
+    if (first == std::string::npos) return std::string();
+    stem = stem.substr(first, stem.find_last_not_of(" .") - first + 1);
+    return stem + "_" + date;
 }
 
 }  // namespace lodexa

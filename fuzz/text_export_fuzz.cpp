@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/list_copy.h"
 #include "export/text_export.h"
 #include "fuzz/memory_file.h"
 
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rows.push_back(std::move(row));
     }
     list.AppendRows(std::move(rows));
-    const lodexa::Text text = lodexa::ListAsText(list, columnCount, separator);
+    const lodexa::Text text =
+        lodexa::ListAsText(lodexa::CopyOfList(list, list.RowCount()), columnCount, separator);
     lodexa::WriteWholeFile("fuzz.txt", text, lodexa::fuzzing::InMemory());
     return 0;
 }

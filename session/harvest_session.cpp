@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "platform/log.h"
+#include "platform/utf8_path.h"
 
 namespace lodexa {
 namespace {
@@ -99,6 +100,10 @@ void HarvestSession::SetKeyword(std::u16string_view typed) {
 
 Text HarvestSession::UnsearchableText() const {
     return unsearchable_ ? CodePointText(*unsearchable_) : Text();
+}
+
+Text HarvestSession::ExportNameStem() const {
+    return queue_.Active() ? queue_.Keywords().front() + Gbk(u"等") : keyword_;
 }
 
 void HarvestSession::EditKeywordQueue() {
@@ -293,8 +298,8 @@ void HarvestSession::WorkbookExport() {
 // companies it saved are the list's first ones unless the list was emptied
 // meanwhile.
 void HarvestSession::Export(ExportFormat format) {
-    std::optional<ExportCommand> begun =
-        ExportCommand::Begin(format, companyList_, exportLane_.Busy(), saveDialog_, dialogs_);
+    std::optional<ExportCommand> begun = ExportCommand::Begin(
+        format, companyList_, exportLane_.Busy(), saveDialog_, dialogs_, Proposal());
     if (!begun) return;
     auto command = std::make_shared<const ExportCommand>(std::move(*begun));
     const int clears = journal_.Clears();
@@ -304,8 +309,16 @@ void HarvestSession::Export(ExportFormat format) {
             const std::optional<SavedExport> saved = command->Finish(error, dialogs_);
             if (!saved) return;
             journal_.Exported(clears, saved->companies);
+            RememberExportFolder(setup_.openSettings,
+                                 PathFromUtf8(saved->path).parent_path().string());
             ShowSaved(*saved);
         });
+}
+
+ExportProposal HarvestSession::Proposal() const {
+    const std::string date = setup_.today().toString(QStringLiteral("yyyyMMdd")).toStdString();
+    return {RememberedExportFolder(setup_.openSettings),
+            ExportFileStem(Utf8FromGbk(ExportNameStem()), date)};
 }
 
 void HarvestSession::ShowSaved(const SavedExport& saved) {
@@ -464,6 +477,7 @@ void HarvestSession::CompleteWhenDone() {
     StopWalks();
     SetCompleted(true);
     ShowProgress();
+    Q_EMIT HarvestEnded();
 }
 
 void HarvestSession::ShowProgress() {

@@ -6,6 +6,7 @@
 // tells what changed through its signals; the window shows it and forwards
 // the user's commands, and the session decides what a harvest does.
 
+#include <QDate>
 #include <QObject>
 
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "journal/harvest_journal.h"
 #include "lodexa/build_settings.h"
 #include "platform/work_lane.h"
+#include "session/program_settings.h"
 #include "session/session_clock.h"
 #include "session/step_walker.h"
 #include "session/waiting_commands.h"
@@ -49,6 +51,11 @@ struct SessionSetup {
     std::filesystem::path journalPath;
     // Opens the file an export writes; runs on the export lane.
     OpenOutputFile openOutputFile = OpenReplacingFile;
+    // Where the folder of the last export that worked is remembered across
+    // runs; nowhere when empty.
+    OpenSettings openSettings;
+    // The day an export's proposed name carries.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
 };
 
 class HarvestSession : public QObject {
@@ -67,6 +74,9 @@ public:
     const Text& Keyword() const { return keyword_; }
     // The keywords "搜  索" harvests one after another.
     const KeywordQueue& Queue() const { return queue_; }
+    // What an export's proposed file name starts with: the harvest's keyword,
+    // or a queue's first keyword and "等".
+    Text ExportNameStem() const;
     // The number of the result page asked for last.
     std::int32_t PageCounter() const { return searchHarvester_.PageCounter(); }
     // From "搜  索" until "停止搜索" or the harvest's end.
@@ -120,6 +130,9 @@ Q_SIGNALS:
     void KeywordChanged();
     void NoteChanged();
     void CommandsWaitChanged(bool wait);
+    // The harvest ended by itself, complete or with pages or companies given
+    // up on; once for each run from "搜  索".
+    void HarvestEnded();
 
 private:
     // Runs `run` as if the steps ran on the window's thread: at once when no
@@ -162,6 +175,8 @@ private:
 
     void ClearLists();
     void Export(ExportFormat format);
+    // What the export dialog proposes: the remembered folder and the name.
+    ExportProposal Proposal() const;
     void ShowSaved(const SavedExport& saved);
     // Shows `note` for `lasting`, or until replaced when it is zero.
     void ShowNote(const Text& note, std::chrono::milliseconds lasting);

@@ -146,13 +146,13 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowDataGivesThem) {
     }
 }
 
-TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseAndCaptioned) {
+TEST_F(MainWindowTest, WindowStartsAtItsFirstSizeCaptioned) {
     window.OnCreated();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.frameGeometry().size(), QSize(890, 587));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.minimumSize(), window.size());
     const Qt::WindowFlags flags = window.windowFlags();
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Lodexav2.0 - http://")));

@@ -13,7 +13,7 @@ inline std::optional<SavedExport> RunExport(ExportFormat format, const ReportLis
                                             const OpenOutputFile& openFile = OpenReplacingFile,
                                             bool anotherRuns = false) {
     const std::optional<ExportCommand> command =
-        ExportCommand::Begin(format, list, anotherRuns, dialog, dialogs);
+        ExportCommand::Begin(format, list, anotherRuns, dialog, dialogs, {});
     if (!command) return std::nullopt;
     return command->Finish(command->Write(openFile), dialogs);
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "net/page_fetcher.h"
@@ -21,6 +23,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/page_gate.h"
 #include "tests/support/session_fixture.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace lodexa {
@@ -233,6 +236,78 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"Spreadsheet", &HarvestSession::SpreadsheetExport},
                       CommandCase{"Workbook", &HarvestSession::WorkbookExport}),
     testing::CaseName());
+
+// The export dialog opens where the last export that worked went, in this run
+// or a later one, and proposes the keyword and the day as the file name.
+class RememberedExportTest : public ::testing::Test {
+protected:
+    // A new run of the program: a session over the same remembered settings.
+    struct Run {
+        explicit Run(RememberedExportTest& test) : session(test.clock, dialogs, test.RunSetup()) {
+            testing::AppendItem(session.List(ListId::CompanyList), {Gbk(u"杭州公司"), "", "0571"});
+        }
+        // What the text export's dialog offered; the export goes to `path`,
+        // or is cancelled without one, and has ended when this returns.
+        SaveFileRequest ExportText(const std::optional<std::string>& path) {
+            if (path) {
+                dialogs.SetNextFileName(*path);
+            } else {
+                dialogs.SetNextCancel();
+            }
+            session.TextExport();
+            if (path) {
+                EXPECT_TRUE(RunUntil(
+                    [&] { return !session.Note().empty() || !dialogs.messages.empty(); }, 30000));
+            }
+            return dialogs.saveRequests.at(0);
+        }
+
+        testing::ScriptedDialogs dialogs;
+        HarvestSession session;
+    };
+
+    SessionSetup RunSetup() {
+        SessionSetup setup;
+        setup.fetchPage = [](const Text&) { return PageDownload(); };
+        setup.openSettings = testing::SettingsIn(settings.Path());
+        setup.today = [] { return QDate(2026, 12, 13); };
+        return setup;
+    }
+    std::string InitialFolder(const std::optional<std::string>& path) {
+        return Run(*this).ExportText(path).initialFolder;
+    }
+
+    testing::TempFolder settings;
+    testing::TempFolder first;
+    testing::TempFolder second;
+    testing::ManualClock clock;
+};
+
+TEST_F(RememberedExportTest, DialogOpensWhereTheLastExportThatWorkedWent) {
+    const std::string firstRule = ExportStartFolder("");
+    EXPECT_EQ(InitialFolder(first.File("list.txt")), firstRule);
+    EXPECT_EQ(InitialFolder(second.File("missing/list.txt")), first.Path().string());
+    EXPECT_EQ(InitialFolder(std::nullopt), first.Path().string()) << "a failed export";
+    EXPECT_EQ(InitialFolder(second.File("list.txt")), first.Path().string()) << "a cancel";
+    EXPECT_EQ(InitialFolder(std::nullopt), second.Path().string());
+    std::filesystem::remove_all(second.Path());
+    EXPECT_EQ(InitialFolder(std::nullopt), firstRule) << "a folder that has gone";
+}
+
+TEST_F(RememberedExportTest, ProposedNameIsTheKeywordAndTheDay) {
+    Run run(*this);
+    EXPECT_EQ(run.ExportText(std::nullopt).fileName, "医疗器械_20261213.txt");
+    run.session.SetKeyword(u"医疗/器械?");
+    run.session.SpreadsheetExport();
+    EXPECT_EQ(run.dialogs.saveRequests.back().fileName, "医疗器械_20261213.xls");
+    run.dialogs.SetNextKeywords(KeywordLines{u"液压机", u"医用口罩"});
+    run.session.EditKeywordQueue();
+    run.session.TextExport();
+    EXPECT_EQ(run.dialogs.saveRequests.back().fileName, "液压机等_20261213.txt") << "a queue";
+    run.session.SetKeyword(u"");
+    run.session.WorkbookExport();
+    EXPECT_EQ(run.dialogs.saveRequests.back().fileName, "") << "no keyword: no name, as before";
+}
 
 }  // namespace
 }  // namespace lodexa
