@@ -19,6 +19,7 @@
 #include "platform/work_lane.h"
 #include "session/harvest_session.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -77,6 +78,10 @@ private:
     // The lists' menu, opened from `list` at `at` on the screen.
     void OnListRightClicked(ListId list, QPoint at);
     void OnClearSelected();
+    // The view the menu was opened from; the company list's before any.
+    ReportListView* MenuView() const;
+    // "删除所选行" or the Delete key in `list`.
+    void OnDeleteSelected(ListId list);
     void OnAboutSelected();
     void OnLinkPressed();
     void OnBannerPressed();
@@ -99,6 +104,7 @@ private:
     QPushButton* searchButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QMenu* menu_ = nullptr;
+    QAction* deleteAction_ = nullptr;
     ReportListView* companyView_ = nullptr;
     QLabel* keywordLabel_ = nullptr;
     ReportListView* workView_ = nullptr;

@@ -31,7 +31,7 @@ ExportCommand::ExportCommand(ExportFormat format, std::string path, ListCopy lis
 
 std::optional<ExportCommand> ExportCommand::Begin(ExportFormat format, const ReportList& list,
                                                   bool anotherRuns, SaveDialog& dialog,
-                                                  UserDialogs& dialogs) {
+                                                  UserDialogs& dialogs, const RowOrder& order) {
     if (anotherRuns) {
         ReportExportRunning(dialogs);
         return std::nullopt;
@@ -40,7 +40,8 @@ std::optional<ExportCommand> ExportCommand::Begin(ExportFormat format, const Rep
     ConfigureExportDialog(dialog, format);
     std::optional<std::string> path = AskExportPath(dialog, format);
     if (!path) return std::nullopt;
-    return ExportCommand(format, std::move(*path), CopyOfList(list, MostItems(format)));
+    return ExportCommand(format, std::move(*path),
+                         CopyOfList(list, MostItems(format), order ? order() : std::vector<int>()));
 }
 
 std::error_code ExportCommand::Write(const OpenOutputFile& openFile) const {
@@ -67,7 +68,7 @@ std::optional<SavedExport> ExportCommand::Finish(std::error_code error,
     }
     const int saved = static_cast<int>(list_.rows.size());
     if (list_.leftOut > 0) ReportCompaniesLeftOut(dialogs, saved, list_.leftOut);
-    return SavedExport{path_, saved};
+    return SavedExport{path_, saved, list_.leadingRows};
 }
 
 }  // namespace lodexa

@@ -15,7 +15,9 @@
 #include <sstream>
 #include <vector>
 
+#include "export/list_copy.h"
 #include "export/spreadsheet_export.h"
+#include "export/text_export.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "session/harvest_session.h"
@@ -320,6 +322,51 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false}),
     testing::CaseName());
+
+// Companies deleted by hand leave the list and its check for duplicates, the
+// journal and the next export; those an export had saved no longer count as
+// exported, those it had not no longer wait for one.
+TEST_F(JournalSessionTest, DeletedCompaniesLeaveTheJournalAndTheNextExport) {
+    testing::ScriptedDialogs dialogs;
+    auto run = Start(dialogs);
+    HarvestSome(*run, 10);
+    auto exportText = [&](ProgramRun& program, const std::string& file) {
+        dialogs.SetNextFileName(folder.File(file));
+        program.session.TextExport();
+        EXPECT_TRUE(testing::RunUntil(
+            [&] { return program.session.Note().starts_with(Gbk(u"已导出 ")); }, 30000));
+    };
+    exportText(*run, "first.txt");
+    const int exported = Companies(*run);
+    HarvestSome(*run, exported + 5);
+    ReportList& list = run->session.List(ListId::CompanyList);
+    const int companies = list.RowCount();
+    std::vector<std::vector<Text>> left = Rows(list);
+    for (const int row : {companies - 1, exported - 1, 1})
+        left.erase(left.begin() + row);
+    const Text gone = list.GetCellText(1, 0);
+
+    run->session.DeleteCompanies({companies - 1, 1, exported - 1, companies});
+    EXPECT_EQ(Rows(list), left);
+    EXPECT_EQ(list.FindRow(gone), -1) << "a deleted company is found again";
+    EXPECT_EQ(run->session.Status().StatusText(StatusPart::CompanyCount),
+              Gbk(u"名录搜索结果：") + DecimalText(companies - 3) + Gbk(u"条"));
+    const int unexported = companies - exported - 1;
+    // The program ends without its close question.
+    run.reset();
+
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    run = Start(dialogs);
+    EXPECT_EQ(dialogs.messages.back().text, RestoreQuestion(companies - 3, unexported));
+    EXPECT_EQ(Rows(run->session.List(ListId::CompanyList)), left);
+
+    exportText(*run, "second.txt");
+    ListCopy expected = CopyOfList(run->session.List(ListId::CompanyList), 0);
+    expected.rows = left;
+    EXPECT_EQ(testing::ReadFile(folder.File("second.txt")),
+              ListAsText(expected, static_cast<int>(expected.titles.size()), "----"));
+    EXPECT_EQ(CloseAndAnswerYes(*run, dialogs), Gbk(u"是否关闭窗口？"));
+}
 
 TEST_F(JournalSessionTest, DamagedJournalIsMovedAsideAndTheProgramStartsEmpty) {
     const std::string damage(10000, '\x5a');
