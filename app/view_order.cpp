@@ -36,7 +36,8 @@ void ViewOrder::Sort(int column, bool descending, int rows) {
         AddKey(row);
     rows_.resize(static_cast<std::size_t>(rows));
     std::iota(rows_.begin(), rows_.end(), 0);
-    std::sort(rows_.begin(), rows_.end(), [this](int left, int right) { return Before(left, right); });
+    std::sort(rows_.begin(), rows_.end(),
+              [this](int left, int right) { return Before(left, right); });
 }
 
 int ViewOrder::ViewRow(int listRow) const {
@@ -51,11 +52,10 @@ int ViewOrder::ViewRow(int listRow) const {
 
 int ViewOrder::PlaceOf(int listRow) {
     AddKey(listRow);
-    return static_cast<int>(std::upper_bound(rows_.begin(), rows_.end(), listRow,
-                                             [this](int left, int right) {
-                                                 return Before(left, right);
-                                             }) -
-                            rows_.begin());
+    return static_cast<int>(
+        std::upper_bound(rows_.begin(), rows_.end(), listRow,
+                         [this](int left, int right) { return Before(left, right); }) -
+        rows_.begin());
 }
 
 void ViewOrder::Insert(int viewRow, int listRow) {
@@ -114,7 +114,8 @@ void ViewOrder::Clear() {
 }
 
 bool ViewOrder::Before(int left, int right) const {
-    const int order = keys_[static_cast<std::size_t>(left)].compare(keys_[static_cast<std::size_t>(right)]);
+    const int order =
+        keys_[static_cast<std::size_t>(left)].compare(keys_[static_cast<std::size_t>(right)]);
     if (order != 0) return descending_ ? order > 0 : order < 0;
     return descending_ ? left > right : left < right;
 }

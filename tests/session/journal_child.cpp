@@ -4,9 +4,12 @@
 //
 //   <steady clock in ns> <work rows> <companies>
 //
-// so that the test knows what the session had applied, and when.
+// so that the test knows what the session had applied, and when. With
+// DELETE_AT, once the company list holds that many companies the first is
+// deleted, as the user deletes it, and that line ends with its name's GBK
+// bytes in hexadecimal.
 //
-//   journal_child JOURNAL HOST
+//   journal_child JOURNAL HOST [DELETE_AT]
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/user_dialogs.h"
 #include "session/harvest_session.h"
@@ -31,8 +35,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: journal_child JOURNAL HOST\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: journal_child JOURNAL HOST [DELETE_AT]\n");
         return EXIT_FAILURE;
     }
     QCoreApplication application(argc, argv);
@@ -46,18 +50,32 @@ int main(int argc, char** argv) {
     const lodexa::ReportList& works = session.List(lodexa::ListId::WorkList);
     const lodexa::ReportList& companies = session.List(lodexa::ListId::CompanyList);
 
+    const int deleteAt = argc == 4 ? std::atoi(argv[3]) : 0;
+    bool deleted = false;
     int reportedWorks = -1;
     int reportedCompanies = -1;
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, &session, [&] {
-        if (works.RowCount() == reportedWorks && companies.RowCount() == reportedCompanies) return;
+        std::string deletedName;
+        if (deleteAt > 0 && !deleted && companies.RowCount() >= deleteAt) {
+            deleted = true;
+            for (const unsigned char byte : companies.GetCellText(0, 0)) {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02X", byte);
+                deletedName += hex;
+            }
+            session.DeleteCompanies({0});
+        }
+        if (deletedName.empty() && works.RowCount() == reportedWorks &&
+            companies.RowCount() == reportedCompanies)
+            return;
         reportedWorks = works.RowCount();
         reportedCompanies = companies.RowCount();
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("%lld %d %d\n",
+        std::printf("%lld %d %d %s\n",
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                    reportedWorks, reportedCompanies);
+                    reportedWorks, reportedCompanies, deletedName.c_str());
         std::fflush(stdout);
     });
     report.start(1);

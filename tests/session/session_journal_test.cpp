@@ -445,11 +445,56 @@ TEST_F(SlowDirectoryTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
     EXPECT_LT(kept.cursor, static_cast<int>(kept.works.size()));
 }
 
-// One line of the child's report: when, and how many rows each list had.
+// One line of the child's report: when, how many rows each list had, and the
+// name of the company it had just deleted, if it had.
 struct Report {
     std::int64_t ns = 0;
     int works = 0;
     int companies = 0;
+    Text deleted;
+};
+
+// The journal child harvesting the demo directory, and what it reported.
+struct JournalChild {
+    JournalChild(const std::filesystem::path& journal, const std::string& host,
+                 QStringList more = {}) {
+        process.setProgram(QStringLiteral(LODEXA_JOURNAL_CHILD));
+        process.setArguments(
+            QStringList{QString::fromStdString(journal.string()), QString::fromStdString(host)} +
+            more);
+        process.start();
+        EXPECT_TRUE(process.waitForStarted(10000));
+    }
+    // Reads the reports until the last one is `enough`; false when the child
+    // stopped reporting first.
+    bool ReadUntil(const std::function<bool(const Report&)>& enough) {
+        while (reports.empty() || !enough(reports.back())) {
+            if (!process.waitForReadyRead(30000)) return false;
+            pending += process.readAll().toStdString();
+            for (auto end = pending.find('\n'); end != std::string::npos;
+                 end = pending.find('\n')) {
+                std::istringstream line(pending.substr(0, end));
+                pending.erase(0, end + 1);
+                Report report;
+                std::string hex;
+                line >> report.ns >> report.works >> report.companies >> hex;
+                for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+                    report.deleted += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+                reports.push_back(report);
+            }
+        }
+        return true;
+    }
+    // SIGKILL, or on Windows TerminateProcess: no chance to tidy up.
+    void Kill() {
+        process.kill();
+        EXPECT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    }
+
+    QProcess process;
+    std::vector<Report> reports;
+    std::string pending;
 };
 
 struct KillCase {
@@ -458,48 +503,33 @@ struct KillCase {
     int companies;
 };
 
-class KilledHarvestTest : public JournalSessionTest,
-                          public ::testing::WithParamInterface<KillCase> {
+// A harvest of a directory large enough to be killed in the middle of.
+class ChildHarvestTest : public JournalSessionTest {
 protected:
-    KilledHarvestTest()
+    ChildHarvestTest()
         : JournalSessionTest({.companyCount = 3000, .latency = std::chrono::milliseconds(10)}) {}
 };
+
+class KilledHarvestTest : public ChildHarvestTest,
+                          public ::testing::WithParamInterface<KillCase> {};
 
 // `kill -9` in the middle of a harvest loses at most the steps of the last
 // second: the next start restores every row the program held a second before
 // the kill, with the walks where those rows put them, and the harvest then
 // completes as if nothing had happened.
 TEST_P(KilledHarvestTest, RestoresWhatTheKilledProgramHeldASecondBefore) {
-    QProcess child;
-    child.setProgram(QStringLiteral(LODEXA_JOURNAL_CHILD));
-    child.setArguments(
-        {QString::fromStdString(Journal().string()), QString::fromStdString(demo.Host())});
-    child.start();
-    ASSERT_TRUE(child.waitForStarted(10000));
-    std::vector<Report> reports;
-    std::string pending;
-    while (reports.empty() || reports.back().companies < GetParam().companies) {
-        ASSERT_TRUE(child.waitForReadyRead(30000)) << "the child stopped reporting";
-        pending += child.readAll().toStdString();
-        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-            std::istringstream line(pending.substr(0, end));
-            pending.erase(0, end + 1);
-            Report report;
-            line >> report.ns >> report.works >> report.companies;
-            reports.push_back(report);
-        }
-    }
+    JournalChild child(Journal(), demo.Host());
+    ASSERT_TRUE(child.ReadUntil([](const Report& last) {
+        return last.companies >= GetParam().companies;
+    })) << "the child stopped reporting";
     const auto killedAt = std::chrono::steady_clock::now().time_since_epoch();
-    // SIGKILL, or on Windows TerminateProcess: no chance to tidy up.
-    child.kill();
-    ASSERT_TRUE(child.waitForFinished(10000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    child.Kill();
 
     // What the program held a second before the kill.
     const std::int64_t secondBefore =
         std::chrono::duration_cast<std::chrono::nanoseconds>(killedAt).count() - 1'000'000'000;
     Report held;
-    for (const Report& report : reports) {
+    for (const Report& report : child.reports) {
         if (report.ns <= secondBefore) held = report;
     }
 
@@ -560,6 +590,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, KilledHarvestTest,
                          ::testing::Values(KillCase{"at_the_first_company", 1},
                                            KillCase{"two_seconds_in", 150}),
                          testing::CaseName());
+
+// A company deleted a second before a `kill -9` stays deleted: the next start
+// restores the list without it, with what was harvested after the delete.
+TEST_F(ChildHarvestTest, CompanyDeletedBeforeAKillStaysDeleted) {
+    JournalChild child(Journal(), demo.Host(), {QStringLiteral("20")});
+    ASSERT_TRUE(child.ReadUntil([](const Report& last) { return !last.deleted.empty(); }));
+    const Report deletion = child.reports.back();
+    ASSERT_TRUE(child.ReadUntil(
+        [&](const Report& last) { return last.ns >= deletion.ns + 1'000'000'000; }));
+    child.Kill();
+
+    testing::ScriptedDialogs dialogs;
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    auto run = Start(dialogs);
+    const ReportList& companies = run->session.List(ListId::CompanyList);
+    ASSERT_GE(companies.RowCount(), deletion.companies);
+    // The first company was deleted; a listing of it further on may list it again.
+    EXPECT_NE(companies.GetCellText(0, 0), deletion.deleted);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
 
 }  // namespace
 }  // namespace lodexa
