@@ -140,7 +140,7 @@ void MainWindow::BindEvents() {
     connect(workView_, &ReportListView::DoubleClicked, this,
             [this] { session_.VisitNextCompany(); });
     connect(companyView_, &ReportListView::DeleteRequested, this,
-            [this] { OnDeleteSelected(ListId::CompanyList); });
+            [this] { DeleteSelectedCompanies(); });
     // Enter in the keyword box presses whichever button is shown.
     connect(keywordBox_, &QLineEdit::returnPressed, this,
             [this] { (searchButton_->isHidden() ? stopButton_ : searchButton_)->click(); });
@@ -174,7 +174,9 @@ void MainWindow::BindEvents() {
         if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
     });
     deleteAction_ = menu_->addAction(Q(u"删除所选行"));
-    connect(deleteAction_, &QAction::triggered, this, [this] { OnDeleteSelected(*menuSource_); });
+    connect(deleteAction_, &QAction::triggered, this, [this] {
+        if (menuSource_ == ListId::CompanyList) DeleteSelectedCompanies();
+    });
 }
 
 void MainWindow::BindSession() {
@@ -244,8 +246,8 @@ ReportListView* MainWindow::MenuView() const {
     return menuSource_ == ListId::WorkList ? workView_ : companyView_;
 }
 
-void MainWindow::OnDeleteSelected(ListId list) {
-    if (list == ListId::CompanyList) session_.DeleteCompanies(companyView_->SelectedListRows());
+void MainWindow::DeleteSelectedCompanies() {
+    session_.DeleteCompanies(companyView_->SelectedListRows());
 }
 
 // Only the company list's menu clears; the work list is never shown.

@@ -80,8 +80,8 @@ private:
     void OnClearSelected();
     // The view the menu was opened from; the company list's before any.
     ReportListView* MenuView() const;
-    // "删除所选行" or the Delete key in `list`.
-    void OnDeleteSelected(ListId list);
+    // "删除所选行" from the company list's menu, or the Delete key there.
+    void DeleteSelectedCompanies();
     void OnAboutSelected();
     void OnLinkPressed();
     void OnBannerPressed();
