@@ -365,7 +365,16 @@ TEST_F(JournalSessionTest, DeletedCompaniesLeaveTheJournalAndTheNextExport) {
     expected.rows = left;
     EXPECT_EQ(testing::ReadFile(folder.File("second.txt")),
               ListAsText(expected, static_cast<int>(expected.titles.size()), "----"));
-    EXPECT_EQ(CloseAndAnswerYes(*run, dialogs), Gbk(u"是否关闭窗口？"));
+
+    // Deleted while an export is being written, with a company found meanwhile:
+    // the export's companies that are left count as exported, the new one not.
+    dialogs.SetNextFileName(folder.File("third.txt"));
+    run->session.TextExport();
+    run->session.DeleteCompanies({0});
+    run->session.List(ListId::CompanyList).AppendRows({{"found meanwhile"}});
+    EXPECT_TRUE(testing::RunUntil(
+        [&] { return run->session.Note().ends_with(folder.File("third.txt")); }, 30000));
+    EXPECT_EQ(CloseAndAnswerYes(*run, dialogs), Gbk(u"还有 1 家公司尚未导出。\r\n是否关闭窗口？"));
 }
 
 TEST_F(JournalSessionTest, DamagedJournalIsMovedAsideAndTheProgramStartsEmpty) {
