@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -60,7 +61,9 @@ MainWindow::MainWindow(HarvestSession& session, UserDialogs& dialogs,
     resize(firstSize_);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    session_.SetCompanyOrder({});
+}
 
 void MainWindow::CreateControls() {
     keywordBox_ = new QLineEdit(this);
@@ -101,6 +104,7 @@ void MainWindow::CreateControls() {
         new ReportListView(session_.List(ListId::CompanyList), Widths(kCompanyColumns), this);
     companyView_->setObjectName(QStringLiteral("超级列表框2"));
     companyView_->setGeometry(kCompanyViewPlace);
+    companyView_->AllowSorting();
 
     keywordLabel_ = new QLabel(Q(u"关键词："), this);
     keywordLabel_->setObjectName(QStringLiteral("透明标签1"));
@@ -145,6 +149,8 @@ void MainWindow::BindEvents() {
             [this](QPoint at) { OnListRightClicked(ListId::WorkList, at); });
     connect(workView_, &ReportListView::DoubleClicked, this,
             [this] { session_.VisitNextCompany(); });
+    connect(companyView_, &ReportListView::DeleteRequested, this,
+            [this] { DeleteSelectedCompanies(); });
     // Enter in the keyword box presses whichever button is shown.
     connect(keywordBox_, &QLineEdit::returnPressed, this,
             [this] { (searchButton_->isHidden() ? stopButton_ : searchButton_)->click(); });
@@ -171,6 +177,16 @@ void MainWindow::BindEvents() {
     menu_->addSeparator();
     connect(menu_->addAction(Q(u"重新下载失败项")), &QAction::triggered, this,
             [this] { session_.RetakeFailed(); });
+    connect(menu_->addAction(Q(u"复制所选行")), &QAction::triggered, this,
+            [this] { MenuView()->CopySelectedRows(); });
+    connect(menu_->addAction(Q(u"复制单元格")), &QAction::triggered, this, [this] {
+        const QString text = MenuView()->MenuCellText();
+        if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+    });
+    deleteAction_ = menu_->addAction(Q(u"删除所选行"));
+    connect(deleteAction_, &QAction::triggered, this, [this] {
+        if (menuSource_ == ListId::CompanyList) DeleteSelectedCompanies();
+    });
     connect(menu_->addAction(Q(u"批量关键词…")), &QAction::triggered, this,
             [this] { session_.EditKeywordQueue(); });
 }
@@ -185,6 +201,7 @@ void MainWindow::BindSession() {
     connect(&session_, &HarvestSession::HarvestEnded, this, [this] { OnHarvestEnded(); });
     connect(&session_, &HarvestSession::NoteChanged, this,
             [this] { statusBar_->ShowNote(ToQString(session_.Note())); });
+    session_.SetCompanyOrder([this] { return companyView_->ShownOrder(); });
     connect(&session_, &HarvestSession::CommandsWaitChanged, this, [this](bool wait) {
         if (wait) {
             setCursor(Qt::BusyCursor);
@@ -231,9 +248,19 @@ bool MainWindow::SingleInstanceGuard() {
     return true;
 }
 
+// The work list's rows are the harvest's to keep: none is deleted by hand.
 void MainWindow::OnListRightClicked(ListId list, QPoint at) {
     menuSource_ = list;
+    deleteAction_->setEnabled(list == ListId::CompanyList);
     menu_->popup(at + QPoint(3, 3));
+}
+
+ReportListView* MainWindow::MenuView() const {
+    return menuSource_ == ListId::WorkList ? workView_ : companyView_;
+}
+
+void MainWindow::DeleteSelectedCompanies() {
+    session_.DeleteCompanies(companyView_->SelectedListRows());
 }
 
 // Only the company list's menu clears; the work list is never shown.

@@ -20,6 +20,7 @@
 #include "session/harvest_session.h"
 #include "session/program_settings.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -85,6 +86,10 @@ private:
     // The lists' menu, opened from `list` at `at` on the screen.
     void OnListRightClicked(ListId list, QPoint at);
     void OnClearSelected();
+    // The view the menu was opened from; the company list's before any.
+    ReportListView* MenuView() const;
+    // "删除所选行" from the company list's menu, or the Delete key there.
+    void DeleteSelectedCompanies();
     void OnAboutSelected();
     void OnLinkPressed();
     void OnBannerPressed();
@@ -119,6 +124,7 @@ private:
     QPushButton* searchButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QMenu* menu_ = nullptr;
+    QAction* deleteAction_ = nullptr;
     ReportListView* companyView_ = nullptr;
     QLabel* keywordLabel_ = nullptr;
     ReportListView* workView_ = nullptr;

@@ -1,10 +1,14 @@
 #include "app/report_list_view.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/qt_text.h"
 
@@ -17,11 +21,21 @@ namespace {
 constexpr int kShowRowsAfterMs = 40;
 constexpr int kShowRowsBelowAfterMs = 400;
 
+// A cell's text as one cell of a pasted table: a tab or a line break in it
+// would start another cell or row.
+QString AsPastedCell(QString text) {
+    for (QChar& c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+    }
+    return text;
+}
+
 }  // namespace
 
 ReportListModel::ReportListModel(ReportList& list, QObject* parent)
     : QAbstractTableModel(parent),
       list_(list),
+      order_(list),
       shownRows_(list.RowCount()),
       showTimer_(new QTimer(this)) {
     showTimer_->setSingleShot(true);
@@ -43,7 +57,7 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return ToQString(list_.GetCellText(index.row(), index.column()));
+    return ToQString(list_.GetCellText(order_.ListRow(index.row()), index.column()));
 }
 
 QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -65,20 +79,38 @@ void ReportListModel::RowsAppended() {
     ShowAppendedRows();
 }
 
+// Sorted, each row is put at its place on its own: a few a time, while the
+// harvest runs.
 void ReportListModel::ShowAppendedRows() {
     showTimer_->stop();
-    if (list_.RowCount() > shownRows_) {
+    if (list_.RowCount() > shownRows_ && !order_.Sorted()) {
         beginInsertRows({}, shownRows_, list_.RowCount() - 1);
         shownRows_ = list_.RowCount();
         endInsertRows();
     }
-    if (waitingSelection_ && onSelectionChanged) onSelectionChanged(*waitingSelection_);
+    while (list_.RowCount() > shownRows_) {
+        const int place = order_.PlaceOf(shownRows_);
+        beginInsertRows({}, place, place);
+        order_.Insert(place, shownRows_);
+        ++shownRows_;
+        endInsertRows();
+    }
+    if (waitingSelection_) ShowSelectedRow();
     waitingSelection_.reset();
 }
 
 void ReportListModel::CellChanged(int row, int column) {
     if (row >= shownRows_) return;
-    const QModelIndex cell = index(row, column);
+    if (column == order_.Column()) {
+        const int from = order_.ViewRow(row);
+        const int to = order_.Rekey(row);
+        if (to != from) {
+            beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+            order_.Move(from, to);
+            endMoveRows();
+        }
+    }
+    const QModelIndex cell = index(order_.ViewRow(row), column);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
@@ -89,8 +121,27 @@ void ReportListModel::AllRowsAboutToBeDeleted() {
 void ReportListModel::AllRowsDeleted() {
     showTimer_->stop();
     shownRows_ = 0;
+    order_.Clear();
     waitingSelection_.reset();
     endResetModel();
+}
+
+// Rows deleted by hand are few and rare: the view starts again from the rows
+// left, in the same order.
+void ReportListModel::RowsAboutToBeDeleted(const std::vector<int>& rows) {
+    beginResetModel();
+    deleting_ = rows;
+}
+
+void ReportListModel::RowsDeleted() {
+    order_.Deleted(deleting_, shownRows_);
+    shownRows_ -= static_cast<int>(
+        std::lower_bound(deleting_.begin(), deleting_.end(), shownRows_) - deleting_.begin());
+    deleting_.clear();
+    waitingSelection_.reset();
+    endResetModel();
+    ShowAppendedRows();
+    ShowSelectedRow();
 }
 
 void ReportListModel::SelectionChanged(int, int current) {
@@ -99,17 +150,41 @@ void ReportListModel::SelectionChanged(int, int current) {
         return;
     }
     waitingSelection_.reset();
-    if (onSelectionChanged) onSelectionChanged(current);
+    ShowSelectedRow();
+}
+
+void ReportListModel::ShowSelectedRow() {
+    const int row = list_.SelectedRow();
+    if (onSelectionChanged && row < shownRows_) onSelectionChanged(order_.ViewRow(row));
+}
+
+// The persistent indexes, the user's selection among them, follow their rows.
+void ReportListModel::SortBy(int column, bool descending) {
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> listRows;
+    listRows.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& at : before)
+        listRows.push_back(order_.ListRow(at.row()));
+    order_.Sort(column, descending, shownRows_);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.push_back(
+            index(order_.ViewRow(listRows[static_cast<std::size_t>(i)]), before[i].column()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 ReportListView::ReportListView(ReportList& list, const std::vector<int>& columnWidths,
                                QWidget* parent)
-    : QTableView(parent), list_(list), model_(new ReportListModel(list, this)) {
+    : QTableView(parent), model_(new ReportListModel(list, this)) {
     setModel(model_);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(true);
     setSortingEnabled(false);
@@ -139,17 +214,77 @@ ReportListView::ReportListView(ReportList& list, const std::vector<int>& columnW
         const int lastShown = rowAt(viewport()->height() - 1);
         return lastShown == -1 || row <= lastShown;
     };
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != list_.SelectedRow()) {
-                    list_.SelectRow(current.row());
-                }
-            });
-
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT DoubleClicked(); });
 }
 
+void ReportListView::AllowSorting() {
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { SortByClicked(column); });
+}
+
+void ReportListView::SortByClicked(int column) {
+    const ViewOrder& order = model_->Order();
+    int sortColumn = column;
+    bool descending = false;
+    if (order.Column() == column) {
+        sortColumn = order.Descending() ? -1 : column;
+        descending = !order.Descending();
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    model_->SortBy(sortColumn, descending);
+    QGuiApplication::restoreOverrideCursor();
+    // The indicator shows only while sorted, so that the titles look as
+    // before until then.
+    horizontalHeader()->setSortIndicatorShown(sortColumn >= 0);
+    horizontalHeader()->setSortIndicator(sortColumn,
+                                         descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+std::vector<int> ReportListView::ShownOrder() {
+    model_->ShowAppendedRows();
+    return model_->Order().Rows();
+}
+
+std::vector<int> ReportListView::SelectedListRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& selected : selectionModel()->selectedRows())
+        rows.push_back(model_->Order().ListRow(selected.row()));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString ReportListView::SelectedRowsText() const {
+    QModelIndexList selected = selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const QHeaderView* header = horizontalHeader();
+    QString text;
+    for (const QModelIndex& row : selected) {
+        bool first = true;
+        for (int shown = 0; shown < header->count(); ++shown) {
+            const int column = header->logicalIndex(shown);
+            if (header->isSectionHidden(column)) continue;
+            if (!first) text += u'\t';
+            first = false;
+            text += AsPastedCell(model_->index(row.row(), column).data().toString());
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+QString ReportListView::MenuCellText() const {
+    return menuCell_.isValid() ? menuCell_.data().toString() : QString();
+}
+
+void ReportListView::CopySelectedRows() const {
+    const QString text = SelectedRowsText();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
 void ReportListView::contextMenuEvent(QContextMenuEvent* event) {
+    menuCell_ =
+        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
     Q_EMIT MenuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
                                                                      : SelectedRowPoint());
     event->accept();
@@ -157,16 +292,22 @@ void ReportListView::contextMenuEvent(QContextMenuEvent* event) {
 
 void ReportListView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        menuCell_ = currentIndex();
         Q_EMIT MenuRequested(SelectedRowPoint());
-        event->accept();
+    } else if (event->matches(QKeySequence::Copy)) {
+        CopySelectedRows();
+    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT DeleteRequested();
+    } else {
+        QTableView::keyPressEvent(event);
         return;
     }
-    QTableView::keyPressEvent(event);
+    event->accept();
 }
 
 QPoint ReportListView::SelectedRowPoint() const {
-    const QModelIndex selected = model_->index(list_.SelectedRow(), 0);
-    const QRect row = selected.isValid() ? visualRect(selected) : QRect();
+    const QModelIndex current = currentIndex();
+    const QRect row = current.isValid() ? visualRect(current) : QRect();
     return viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
 }
 
@@ -184,6 +325,23 @@ bool ReportListView::viewportEvent(QEvent* event) {
         QToolTip::hideText();
     }
     return true;
+}
+
+void ReportListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QTableView::rowsInserted(parent, start, end);
+    const int count = end - start + 1;
+    QItemSelectionModel* selection = selectionModel();
+    if (selection->isRowSelected(start, parent)) {
+        selection->select(QItemSelection(model_->index(start, 0),
+                                         model_->index(end, model_->columnCount({}) - 1)),
+                          QItemSelectionModel::Deselect);
+    }
+    QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    if (start <= top && model_->rowCount({}) > count) {
+        updateGeometries();
+        bar->setValue(top + count);
+    }
 }
 
 void ReportListView::ShowSelection(int row) {

@@ -59,6 +59,41 @@ int ReportList::FindRow(const Text& text) const {
     return found == labelIndex_.end() ? -1 : found->second.front();
 }
 
+std::vector<int> ReportList::DeleteRows(std::vector<int> rows) {
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= RowCount(); });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) return rows;
+    if (listener_ != nullptr) listener_->RowsAboutToBeDeleted(rows);
+    int kept = 0;
+    auto deleted = rows.begin();
+    for (int row = 0; row < RowCount(); ++row) {
+        if (deleted != rows.end() && *deleted == row) {
+            ++deleted;
+            continue;
+        }
+        if (kept != row) rows_[kept] = std::move(rows_[row]);
+        ++kept;
+    }
+    rows_.resize(static_cast<std::size_t>(kept));
+    // A delete is the user's, rare and whole: the index is built again.
+    labelIndex_.clear();
+    for (int row = 0; row < RowCount(); ++row)
+        IndexLabel(row, GetCellText(row, 0));
+    const int previous = selected_;
+    if (selected_ != -1) {
+        const auto before = std::lower_bound(rows.begin(), rows.end(), selected_);
+        selected_ = before != rows.end() && *before == selected_
+                        ? -1
+                        : selected_ - static_cast<int>(before - rows.begin());
+    }
+    if (listener_ != nullptr) {
+        listener_->RowsDeleted();
+        if (previous != selected_) listener_->SelectionChanged(previous, selected_);
+    }
+    return rows;
+}
+
 void ReportList::DeleteAllRows() {
     if (rows_.empty()) return;
     if (listener_ != nullptr) listener_->AllRowsAboutToBeDeleted();

@@ -23,6 +23,9 @@ public:
     virtual void CellChanged(int row, int column) = 0;
     virtual void AllRowsAboutToBeDeleted() = 0;
     virtual void AllRowsDeleted() = 0;
+    // `rows`, ascending, go; the rows after them move up.
+    virtual void RowsAboutToBeDeleted(const std::vector<int>& rows) = 0;
+    virtual void RowsDeleted() = 0;
     virtual void SelectionChanged(int previous, int current) = 0;
 };
 
@@ -59,6 +62,10 @@ public:
     // letter case; -1 when none. An index lookup, whatever the list's length.
     int FindRow(const Text& text) const;
 
+    // Deletes the rows at `rows` and returns those that went, ascending;
+    // indexes outside the list are ignored. The rows after them move up, with
+    // the selection.
+    std::vector<int> DeleteRows(std::vector<int> rows);
     void DeleteAllRows();
 
 private:

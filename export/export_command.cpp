@@ -32,7 +32,8 @@ ExportCommand::ExportCommand(ExportFormat format, std::string path, ListCopy lis
 std::optional<ExportCommand> ExportCommand::Begin(ExportFormat format, const ReportList& list,
                                                   bool anotherRuns, SaveDialog& dialog,
                                                   UserDialogs& dialogs,
-                                                  const ExportProposal& proposal) {
+                                                  const ExportProposal& proposal,
+                                                  const RowOrder& order) {
     if (anotherRuns) {
         ReportExportRunning(dialogs);
         return std::nullopt;
@@ -41,7 +42,8 @@ std::optional<ExportCommand> ExportCommand::Begin(ExportFormat format, const Rep
     ConfigureExportDialog(dialog, format, proposal.lastFolder);
     std::optional<std::string> path = AskExportPath(dialog, format, proposal.nameStem);
     if (!path) return std::nullopt;
-    return ExportCommand(format, std::move(*path), CopyOfList(list, MostItems(format)));
+    return ExportCommand(format, std::move(*path),
+                         CopyOfList(list, MostItems(format), order ? order() : std::vector<int>()));
 }
 
 std::error_code ExportCommand::Write(const OpenOutputFile& openFile) const {
@@ -68,7 +70,7 @@ std::optional<SavedExport> ExportCommand::Finish(std::error_code error,
     }
     const int saved = static_cast<int>(list_.rows.size());
     if (list_.leftOut > 0) ReportCompaniesLeftOut(dialogs, saved, list_.leftOut);
-    return SavedExport{path_, saved};
+    return SavedExport{path_, saved, list_.leadingRows};
 }
 
 }  // namespace lodexa

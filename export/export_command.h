@@ -23,10 +23,12 @@ namespace lodexa {
 class ExportCommand {
 public:
     // None when the export does not go on: another export still runs, the
-    // user does not want an empty list, or the dialog was cancelled.
+    // user does not want an empty list, or the dialog was cancelled. The rows
+    // are written in the order `order` gives once the file is chosen.
     static std::optional<ExportCommand> Begin(ExportFormat format, const ReportList& list,
                                               bool anotherRuns, SaveDialog& dialog,
-                                              UserDialogs& dialogs, const ExportProposal& proposal);
+                                              UserDialogs& dialogs, const ExportProposal& proposal,
+                                              const RowOrder& order = {});
 
     // Writes the file; the target is replaced only once it is whole.
     std::error_code Write(const OpenOutputFile& openFile = OpenReplacingFile) const;

@@ -8,6 +8,8 @@ namespace lodexa {
 struct SavedExport {
     std::string path;  // a local path
     int companies = 0;
+    // The list's companies from its first that the file holds, each of them.
+    int leadingCompanies = 0;
 };
 
 }  // namespace lodexa

@@ -79,9 +79,12 @@ RetryDecision DetailHarvester::FinishStep(const CompanyPage& page, ReportList& w
         visitedRow_ = row;
         workList.SelectRow(row + 1);
     }
-    status.SetStatusText(StatusPart::CompanyCount,
-                         Gbk(u"名录搜索结果：") + DecimalText(companyList.RowCount()) + Gbk(u"条"));
+    status.SetStatusText(StatusPart::CompanyCount, CompanyCountText(companyList.RowCount()));
     return decision;
+}
+
+Text CompanyCountText(int companies) {
+    return Gbk(u"名录搜索结果：") + DecimalText(companies) + Gbk(u"条");
 }
 
 void DetailHarvester::TakeCompanies(const CompanyPage& page, const ReportList& workList, int row,

@@ -103,4 +103,7 @@ private:
     int unreadable_ = 0;
 };
 
+// The status bar's second part: "名录搜索结果：N条".
+Text CompanyCountText(int companies);
+
 }  // namespace lodexa

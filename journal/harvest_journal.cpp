@@ -158,6 +158,7 @@ void HarvestJournal::Completed(bool completed) {
 
 void HarvestJournal::Cleared() {
     ++clears_;
+    deletes_.clear();
     completed_ = false;
     exported_ = 0;
     journaledWorkRows_ = 0;
@@ -171,8 +172,26 @@ void HarvestJournal::Cleared() {
     Record(true);
 }
 
-void HarvestJournal::Exported(int clears, int companies) {
-    if (clears != clears_) return;
+void HarvestJournal::CompaniesDeleted(const std::vector<int>& rows) {
+    exported_ -=
+        static_cast<int>(std::lower_bound(rows.begin(), rows.end(), exported_) - rows.begin());
+    deletes_.push_back(rows);
+    journaledCompanies_ = 0;
+    Record(false, true);
+}
+
+HarvestJournal::ListEdition HarvestJournal::Edition() const {
+    return {clears_, static_cast<int>(deletes_.size())};
+}
+
+// The companies deleted since the export began that it had saved are no
+// longer among the list's first.
+void HarvestJournal::Exported(ListEdition edition, int companies) {
+    if (edition.clears != clears_) return;
+    for (auto deleted = deletes_.begin() + edition.deletes; deleted != deletes_.end(); ++deleted) {
+        companies -= static_cast<int>(
+            std::lower_bound(deleted->begin(), deleted->end(), companies) - deleted->begin());
+    }
     exported_ = std::max(exported_, std::min(companies, harvest_.companyList.RowCount()));
     Record(false);
 }
@@ -193,11 +212,12 @@ void HarvestJournal::Close() {
     owned_ = false;
 }
 
-// Only what the step appended is copied: the lists only ever grow between
-// two clears.
-void HarvestJournal::Record(bool emptyFirst) {
+// Only what the step appended is copied: the lists only grow between two
+// clears, but for a delete, after which the company list is copied whole.
+void HarvestJournal::Record(bool emptyFirst, bool emptyCompaniesFirst) {
     if (!writer_) return;
     const StepChange change{.emptyFirst = emptyFirst,
+                            .emptyCompaniesFirst = emptyCompaniesFirst,
                             .workList = harvest_.workList,
                             .firstWorkRow = journaledWorkRows_,
                             .companyList = harvest_.companyList,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "core/keyword_queue.h"
 #include "core/report_list.h"
@@ -65,12 +66,19 @@ public:
     void Completed(bool completed);
     // "清空" has emptied both lists and the walks.
     void Cleared();
-    // Counts the times the lists were emptied, so that an export can tell
-    // whether the companies it saved are still the list's.
-    int Clears() const { return clears_; }
-    // An export that began after `clears` clears saved the list's first
-    // `companies` companies.
-    void Exported(int clears, int companies);
+    // The companies at `rows`, ascending, were deleted from the company list:
+    // the journal writes the company list again.
+    void CompaniesDeleted(const std::vector<int>& rows);
+    // Where the company list stands, so that an export can tell which of the
+    // companies it saved are still the list's.
+    struct ListEdition {
+        int clears = 0;
+        int deletes = 0;
+    };
+    ListEdition Edition() const;
+    // An export that began at `edition` saved the list's first `companies`
+    // companies.
+    void Exported(ListEdition edition, int companies);
     // Companies listed that no export has saved.
     int UnexportedCompanies() const;
 
@@ -85,7 +93,7 @@ private:
     bool WantsItBack(const JournalContents& contents);
     void Restore(JournalContents& contents);
     void StartWriting(std::unique_ptr<JournalStore> store);
-    void Record(bool emptyFirst);
+    void Record(bool emptyFirst, bool emptyCompaniesFirst = false);
     void ShowUnwritable(std::error_code error);
 
     Harvest harvest_;
@@ -96,6 +104,8 @@ private:
     bool completed_ = false;
     int exported_ = 0;
     int clears_ = 0;
+    // The rows each delete since the last clear took, in turn.
+    std::vector<std::vector<int>> deletes_;
     // Rows of each list that the journal holds.
     int journaledWorkRows_ = 0;
     int journaledCompanies_ = 0;

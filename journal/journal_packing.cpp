@@ -124,13 +124,14 @@ void PackChange(const StepChange& change, std::string& bytes) {
     const std::size_t size =
         RowsSize(change.workList, change.firstWorkRow) +
         RowsSize(change.companyList, change.firstCompany) +
-        (16 + change.search.failedPages.size() + change.companyWalk.failedRows.size()) * kNumber +
+        (17 + change.search.failedPages.size() + change.companyWalk.failedRows.size()) * kNumber +
         Keyword(change).size() + workCount.size() + companyCount.size() +
         TextsSize(change.queue.Keywords()) + kNumber;
     const std::size_t at = bytes.size();
     bytes.resize(at + size);
     Packer pack(bytes.data() + at);
     pack.Number(change.emptyFirst);
+    pack.Number(change.emptyCompaniesFirst);
     pack.Rows(change.workList, change.firstWorkRow);
     pack.Rows(change.companyList, change.firstCompany);
     pack.Number(change.search.keyword.has_value());
@@ -155,6 +156,7 @@ void PackChange(const StepChange& change, std::string& bytes) {
 JournalChange UnpackChange(std::string_view& bytes) {
     JournalChange change;
     change.emptyFirst = UnpackNumber(bytes) != 0;
+    change.emptyCompaniesFirst = UnpackNumber(bytes) != 0;
     change.firstWorkRow = UnpackRows(bytes, change.workRows);
     change.firstCompany = UnpackRows(bytes, change.companies);
     JournalState& state = change.state;

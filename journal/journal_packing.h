@@ -18,9 +18,11 @@ namespace lodexa {
 
 // Where a step's change lies in the window: the rows of each list from the
 // first one not journaled yet, after both lists were emptied when
-// `emptyFirst`, and the state after the step.
+// `emptyFirst` or the companies alone when `emptyCompaniesFirst`, and the
+// state after the step.
 struct StepChange {
     bool emptyFirst = false;
+    bool emptyCompaniesFirst = false;
     const ReportList& workList;
     int firstWorkRow = 0;
     const ReportList& companyList;

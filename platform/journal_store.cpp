@@ -503,7 +503,7 @@ std::error_code JournalStore::Write(const JournalChange& change) {
 
     int code = run(kBegin, "BEGIN");
     if (code == SQLITE_OK && change.emptyFirst) code = run(kEmptyWorkRows, "DELETE FROM work_rows");
-    if (code == SQLITE_OK && change.emptyFirst)
+    if (code == SQLITE_OK && (change.emptyFirst || change.emptyCompaniesFirst))
         code = run(kEmptyCompanies, "DELETE FROM companies");
     static const std::string insertWorkRow = InsertRow("work_rows", kListingColumns);
     static const std::string insertCompany = InsertRow("companies", kCompanyColumns);

@@ -55,9 +55,11 @@ struct JournalState {
 };
 
 // What one step changed: rows appended to each list (after both were emptied,
-// when `emptyFirst`) and the state after it.
+// when `emptyFirst`, or the companies alone, when `emptyCompaniesFirst`) and
+// the state after it.
 struct JournalChange {
     bool emptyFirst = false;
+    bool emptyCompaniesFirst = false;
     int firstWorkRow = 0;
     JournalRows workRows;
     int firstCompany = 0;

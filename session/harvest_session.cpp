@@ -282,6 +282,13 @@ void HarvestSession::ClearLists() {
     ShowProgress();
 }
 
+void HarvestSession::DeleteCompanies(std::vector<int> rows) {
+    const std::vector<int> deleted = companyList_.DeleteRows(std::move(rows));
+    if (deleted.empty()) return;
+    journal_.CompaniesDeleted(deleted);
+    status_.SetStatusText(StatusPart::CompanyCount, CompanyCountText(companyList_.RowCount()));
+}
+
 void HarvestSession::TextExport() {
     BetweenSteps(WaitingCommand::TextExport, [this] { Export(ExportFormat::PlainText); });
 }
@@ -296,19 +303,19 @@ void HarvestSession::WorkbookExport() {
 
 // The file is written on the export lane while the harvest goes on; the
 // companies it saved are the list's first ones unless the list was emptied
-// meanwhile.
+// or some of them deleted meanwhile.
 void HarvestSession::Export(ExportFormat format) {
     std::optional<ExportCommand> begun = ExportCommand::Begin(
-        format, companyList_, exportLane_.Busy(), saveDialog_, dialogs_, Proposal());
+        format, companyList_, exportLane_.Busy(), saveDialog_, dialogs_, Proposal(), companyOrder_);
     if (!begun) return;
     auto command = std::make_shared<const ExportCommand>(std::move(*begun));
-    const int clears = journal_.Clears();
+    const HarvestJournal::ListEdition edition = journal_.Edition();
     exportLane_.RunThenApply(
         [command, open = setup_.openOutputFile] { return command->Write(open); },
-        [this, command, clears](std::error_code error) {
+        [this, command, edition](std::error_code error) {
             const std::optional<SavedExport> saved = command->Finish(error, dialogs_);
             if (!saved) return;
-            journal_.Exported(clears, saved->companies);
+            journal_.Exported(edition, saved->leadingCompanies);
             RememberExportFolder(setup_.openSettings,
                                  PathFromUtf8(saved->path).parent_path().string());
             ShowSaved(*saved);

@@ -21,6 +21,7 @@
 #include "core/status_texts.h"
 #include "core/user_dialogs.h"
 #include "export/export_dialog.h"
+#include "export/list_copy.h"
 #include "export/output_file.h"
 #include "export/saved_export.h"
 #include "harvest/detail_harvester.h"
@@ -108,6 +109,12 @@ public:
     // "清空": empties both lists and every figure once the steps under way
     // have applied, after asking when companies were not exported.
     void Clear();
+    // "删除所选行": the companies at `rows` leave the company list, the journal
+    // and the next export, at once: no step holds a company's row.
+    void DeleteCompanies(std::vector<int> rows);
+    // The company list's rows in the order the window shows them; the exports
+    // write them so.
+    void SetCompanyOrder(RowOrder order) { companyOrder_ = std::move(order); }
     // The exports of the company list, once the steps under way have applied.
     void TextExport();
     void SpreadsheetExport();
@@ -189,6 +196,7 @@ private:
     ReportList companyList_;
     StatusTexts status_;
     SaveDialog saveDialog_;
+    RowOrder companyOrder_;
     Text keyword_;
     KeywordQueue queue_;
     // The first character of the keyword as typed that GBK cannot hold.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -33,6 +34,31 @@
 
 namespace lodexa {
 namespace {
+
+using namespace Qt::StringLiterals;
+
+// A click on the title of `view`'s `column`.
+void ClickTitle(QTableView* view, int column) {
+    QHeaderView* header = view->horizontalHeader();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+               header->height() / 2));
+}
+
+// A click on `row` of `view`, with `modifiers`.
+void ClickRow(QTableView* view, int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                      view->visualRect(view->model()->index(row, 0)).center());
+}
+
+// The first column's texts as `view` shows them.
+QStringList Labels(const QTableView* view, int column = 0) {
+    QStringList labels;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        labels << view->model()->index(row, column).data().toString();
+    return labels;
+}
 
 // The session's downloads find nothing: the window's own behaviour is tested here.
 SessionSetup Offline() {
@@ -182,7 +208,7 @@ TEST_F(MainWindowTest, ListsHaveTheirColumns) {
     EXPECT_EQ(Work().ColumnCount(), 2);
     EXPECT_EQ(Companies().ColumnCount(), 7);
     auto* view = Control<QTableView>(u"超级列表框2");
-    EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(view->showGrid());
     EXPECT_TRUE(view->horizontalHeader()->sectionsClickable());
@@ -208,7 +234,7 @@ TEST_F(MainWindowTest, ListViewShowsTheRowsAndSelectionOfItsList) {
     EXPECT_EQ(view->model()->index(1, 0).data().toString(), Q(u"乙公司"));
     EXPECT_EQ(view->selectionModel()->selectedRows().value(0).row(), 1);
     view->selectRow(0);
-    EXPECT_EQ(Companies().SelectedRow(), 0) << "the user's selection reaches the list";
+    EXPECT_EQ(Companies().SelectedRow(), 1) << "the user's selection is the view's";
     Companies().DeleteAllRows();
     EXPECT_EQ(view->model()->rowCount(), 0);
 }
@@ -383,7 +409,8 @@ TEST_F(MainWindowTest, MenuKeepsItsItemsAndExportsSetTheSource) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{Q(u"清空"), Q(u"导出名录到TXT文档"), Q(u"导出名录到Excel表"),
                                   Q(u"导出名录到Excel表(xlsx)"), Q(u"关于作者"),
-                                  QStringLiteral("-"), Q(u"重新下载失败项"), Q(u"批量关键词…")}));
+                                  QStringLiteral("-"), Q(u"重新下载失败项"), Q(u"复制所选行"),
+                                  Q(u"复制单元格"), Q(u"删除所选行"), Q(u"批量关键词…")}));
     testing::RightClick(window, u"超级列表框1");
     testing::Choose(window, u"关于作者");
     ASSERT_EQ(dialogs.messages.size(), 1U);
@@ -499,6 +526,7 @@ TEST(SingleInstanceGuardTest, NextCopyStartsOnceTheFirstHasEnded) {
 // The model the views show the lists through keeps Qt's rules for models
 // while rows arrive in bursts, are selected, change and go.
 TEST_F(MainWindowTest, ListModelKeepsTheRulesOfAModel) {
+    window.OnCreated();
     auto* view = Control<QTableView>(u"超级列表框2");
     QAbstractItemModelTester tester(view->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -512,6 +540,17 @@ TEST_F(MainWindowTest, ListModelKeepsTheRulesOfAModel) {
     Companies().SetCellText(0, 3, "changed");
     EXPECT_EQ(view->model()->rowCount(), 17);
     EXPECT_EQ(view->model()->index(0, 3).data().toString(), QStringLiteral("changed"));
+    // Sorted, with rows arriving, relabelled and deleted.
+    ClickTitle(view, 0);
+    for (int row = 0; row < 5; ++row)
+        Fill(Companies(), DecimalText(7 - row));
+    ShowAppendedRows();
+    Companies().SetCellText(2, 0, "99");
+    Companies().DeleteRows({0, 4, 18, 21});
+    EXPECT_EQ(view->model()->rowCount(), 18);
+    EXPECT_EQ(Labels(view).join(u' '), u"1 3 4 5 5 6 7 7 8 9 10 11 12 13 14 99 x z"_s);
+    ClickTitle(view, 0);
+    ClickTitle(view, 0);
     Companies().DeleteAllRows();
     EXPECT_EQ(view->model()->rowCount(), 0);
 }
@@ -536,6 +575,159 @@ TEST_F(MainWindowTest, EachExportOfTheMenuWritesTheCompanyListAndTellsWhere) {
     }
     EXPECT_EQ(window.MenuSource(), ListId::CompanyList);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Ctrl+C and "复制所选行" copy the selected rows of either list in the order
+// shown, as lines of tab-separated cells that paste as cells: a tab or a line
+// break inside a cell becomes a space. "复制单元格" copies the cell the menu
+// was opened on. Selecting work rows by hand leaves the harvest's cursor.
+TEST_F(MainWindowTest, CopyPutsTheSelectedRowsOnTheClipboardAsCells) {
+    window.OnCreated();
+    Companies().AppendRows({{Gbk(u"甲公司"), "a\tb", "0571"},
+                            {Gbk(u"乙公司")},
+                            {Gbk(u"丙公司"), "x\r\ny", "", "", "", "", Gbk(u"杭州")}});
+    Work().AppendRows({{Gbk(u"甲"), "http://d.test/1.html"},
+                       {Gbk(u"乙"), "http://d.test/2.html"},
+                       {Gbk(u"丙"), "http://d.test/3.html"}});
+    Work().SelectRow(0);
+    ShowAppendedRows();
+    auto* companies = Control<QTableView>(u"超级列表框2");
+    auto* works = Control<QTableView>(u"超级列表框1");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    ClickRow(companies, 2);
+    ClickRow(companies, 0, Qt::ControlModifier);
+    QTest::keyClick(companies, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), u"甲公司\ta b\t0571\t\t\t\t\r\n丙公司\tx  y\t\t\t\t\t杭州\r\n"_s);
+
+    ClickRow(works, 1);
+    ClickRow(works, 2, Qt::ShiftModifier);
+    EXPECT_EQ(Work().SelectedRow(), 0) << "the harvest's cursor stays";
+    testing::RightClick(window, u"超级列表框1");
+    testing::Choose(window, u"复制所选行");
+    EXPECT_EQ(clipboard->text(), u"乙\thttp://d.test/2.html\r\n丙\thttp://d.test/3.html\r\n"_s);
+    Work().SelectRow(1);
+    EXPECT_EQ(works->selectionModel()->selectedRows(), QModelIndexList{works->model()->index(1, 0)})
+        << "the harvest's selection shows as before";
+
+    const QPoint cell = companies->visualRect(companies->model()->index(2, 1)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell,
+                            companies->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(companies->viewport(), &click);
+    Control<QMenu>(u"菜单")->hide();
+    testing::Choose(window, u"复制单元格");
+    EXPECT_EQ(clipboard->text(), u"x\r\ny"_s);
+}
+
+// The Delete key and "删除所选行" delete the selected companies; the work
+// list's rows are not deleted by hand.
+TEST_F(MainWindowTest, DeleteTakesTheSelectedCompaniesOnly) {
+    window.OnCreated();
+    Companies().AppendRows({{"A"}, {"B"}, {"C"}, {"D"}});
+    Work().AppendRows({{"a"}, {"b"}});
+    ShowAppendedRows();
+    auto* companies = Control<QTableView>(u"超级列表框2");
+    auto* works = Control<QTableView>(u"超级列表框1");
+
+    ClickRow(companies, 1);
+    ClickRow(companies, 3, Qt::ControlModifier);
+    QTest::keyClick(companies, Qt::Key_Delete);
+    EXPECT_EQ(Labels(companies), (QStringList{u"A"_s, u"C"_s}));
+    ClickRow(companies, 0);
+    testing::RightClick(window, u"超级列表框2");
+    testing::Choose(window, u"删除所选行");
+    EXPECT_EQ(Companies().RowCount(), 1);
+    EXPECT_EQ(Companies().GetCellText(0, 0), "C");
+
+    works->selectAll();
+    QTest::keyClick(works, Qt::Key_Delete);
+    testing::RightClick(window, u"超级列表框1");
+    testing::Choose(window, u"删除所选行");
+    EXPECT_EQ(Work().RowCount(), 2);
+    EXPECT_EQ(Companies().RowCount(), 1);
+}
+
+// A click on a column's title sorts the company list's view by it: Chinese in
+// pinyin order (neither GBK's nor Unicode's), digits as numbers; a second
+// click turns it round, a third gives back the harvest's order. Exports write
+// the order shown: the harvest's order as ever once it is back.
+TEST_F(MainWindowTest, TitleClicksSortTheCompanyListAndExportsFollow) {
+    window.OnCreated();
+    testing::TempFolder folder;
+    Companies().AppendRows({{Gbk(u"中国"), "", "10"},
+                            {Gbk(u"阿里"), "", "9"},
+                            {Gbk(u"乜家"), "", "100"},
+                            {Gbk(u"北京"), "", "8"}});
+    ShowAppendedRows();
+    auto* view = Control<QTableView>(u"超级列表框2");
+    auto exportText = [&](const std::string& name) {
+        dialogs.SetNextFileName(folder.File(name));
+        testing::Choose(window, u"导出名录到TXT文档");
+        EXPECT_TRUE(
+            testing::RunUntil([&] { return session.Note().ends_with(folder.File(name)); }, 30000));
+        return testing::ReadFile(folder.File(name));
+    };
+    const std::string harvested = exportText("harvested.txt");
+
+    struct Click {
+        int column;
+        const char16_t* shown;
+    };
+    const Click clicks[] = {
+        {0, u"阿里 北京 乜家 中国"}, {0, u"中国 乜家 北京 阿里"}, {0, u"中国 阿里 乜家 北京"},
+        {2, u"北京 阿里 中国 乜家"}, {2, u"乜家 中国 阿里 北京"},
+    };
+    for (const Click& click : clicks) {
+        ClickTitle(view, click.column);
+        EXPECT_EQ(Labels(view).join(u' '), QString::fromUtf16(click.shown));
+    }
+    const std::string sorted = exportText("sorted.txt");
+    std::vector<std::size_t> places;
+    for (const char16_t* name : {u"乜家", u"中国", u"阿里", u"北京"})
+        places.push_back(sorted.find(Gbk(name)));
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << sorted;
+
+    ClickTitle(view, 2);
+    EXPECT_EQ(Labels(view).join(u' '), u"中国 阿里 乜家 北京"_s);
+    EXPECT_EQ(exportText("restored.txt"), harvested);
+}
+
+// The harvest appends underneath a sorted view: each new company takes its
+// place, the rows the user selected stay selected and alone, and the row at
+// the top stays there.
+TEST_F(MainWindowTest, SortedViewKeepsItsSelectionAndPlaceAsRowsArrive) {
+    window.OnCreated();
+    auto label = [](int n) { return "C" + std::to_string(1000 + n); };
+    std::vector<std::vector<Text>> rows;
+    for (int n = 398; n >= 0; n -= 2)
+        rows.push_back({label(n)});
+    Companies().AppendRows(rows);
+    auto* view = Control<QTableView>(u"超级列表框2");
+    ClickTitle(view, 0);
+    QApplication::processEvents();
+    view->scrollTo(view->model()->index(100, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    ClickRow(view, 120);
+    ClickRow(view, 122, Qt::ShiftModifier);
+    const QString top = view->model()->index(view->rowAt(0), 0).data().toString();
+    auto selected = [&] {
+        QStringList texts;
+        for (const QModelIndex& row : view->selectionModel()->selectedRows())
+            texts << row.data().toString();
+        texts.sort();
+        return texts;
+    };
+    const QStringList before = selected();
+    ASSERT_EQ(before.size(), 3);
+
+    for (int n : {1, 241, 243, 399})
+        Fill(Companies(), label(n));
+    ShowAppendedRows();
+    EXPECT_EQ(view->model()->rowCount(), 204);
+    EXPECT_EQ(view->model()->index(1, 0).data().toString(), QString::fromStdString(label(1)));
+    EXPECT_EQ(view->model()->index(122, 0).data().toString(), QString::fromStdString(label(241)));
+    EXPECT_EQ(selected(), before);
+    EXPECT_EQ(view->model()->index(view->rowAt(0), 0).data().toString(), top);
 }
 
 }  // namespace

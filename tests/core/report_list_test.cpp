@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lodexa {
 namespace {
 
@@ -104,6 +106,46 @@ TEST(ReportListTest, DeleteAllRowsClearsSelectionAndIndex) {
     EXPECT_EQ(list.FindRow("ACME"), -1);
     AppendLabelled(list, "ACME");
     EXPECT_EQ(list.FindRow("acme"), 0);
+}
+
+// The rows after those deleted move up, with the selection and the index of
+// labels; a selected row that goes leaves no selection.
+TEST(ReportListTest, DeleteRowsMovesTheRestUpAndKeepsThemFound) {
+    struct Case {
+        std::vector<int> deleted;
+        int selected;
+        std::vector<Text> left;
+        int selectedAfter;
+    };
+    const Case cases[] = {
+        {{3, 1, 1, 9, -1}, 4, {"A", "C", "E"}, 2},
+        {{0}, 0, {"B", "C", "D", "E"}, -1},
+        {{}, 2, {"A", "B", "C", "D", "E"}, 2},
+    };
+    for (const Case& c : cases) {
+        ReportList list = CompanyList();
+        for (const char* label : {"A", "B", "C", "D", "E"})
+            AppendLabelled(list, label);
+        list.SetCellText(4, 1, "e's contact");
+        list.SelectRow(c.selected);
+        EXPECT_EQ(list.DeleteRows(c.deleted).size(), 5 - c.left.size());
+        ASSERT_EQ(list.RowCount(), static_cast<int>(c.left.size()));
+        for (int row = 0; row < list.RowCount(); ++row) {
+            EXPECT_EQ(list.GetCellText(row, 0), c.left[row]);
+            EXPECT_EQ(list.FindRow(c.left[row]), row) << c.left[row];
+        }
+        EXPECT_EQ(list.SelectedRow(), c.selectedAfter);
+        for (const char* gone : {"B", "D"}) {
+            const bool left = std::find(c.left.begin(), c.left.end(), gone) != c.left.end();
+            EXPECT_EQ(list.FindRow(gone) != -1, left) << gone;
+        }
+        EXPECT_EQ(list.GetCellText(list.FindRow("e"), 1), "e's contact");
+        const auto kept = std::find(c.left.begin(), c.left.end(), "B");
+        AppendLabelled(list, "B");
+        EXPECT_EQ(list.FindRow("b"), kept != c.left.end() ? static_cast<int>(kept - c.left.begin())
+                                                          : list.RowCount() - 1)
+            << "a deleted title is taken again";
+    }
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
 
     std::string bytes;
     PackChange(
-        {.workList = work,
+        {.emptyCompaniesFirst = true,
+         .workList = work,
          .firstWorkRow = 1,
          .companyList = companies,
          .firstCompany = 0,
@@ -55,6 +56,7 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
     std::string_view rest = bytes;
     const JournalChange first = UnpackChange(rest);
     EXPECT_FALSE(first.emptyFirst);
+    EXPECT_TRUE(first.emptyCompaniesFirst);
     EXPECT_EQ(first.firstWorkRow, 1);
     EXPECT_EQ(first.workRows, (JournalRows{{"", "\r"}}));
     EXPECT_EQ(first.firstCompany, 0);
@@ -79,6 +81,7 @@ TEST(JournalPackingTest, ChangesComeOutAsTheyWerePacked) {
 
     const JournalChange second = UnpackChange(rest);
     EXPECT_TRUE(second.emptyFirst);
+    EXPECT_FALSE(second.emptyCompaniesFirst);
     EXPECT_EQ(second.firstWorkRow, 2);
     EXPECT_TRUE(second.workRows.empty());
     EXPECT_TRUE(second.companies.empty());

@@ -117,6 +117,15 @@ TEST(JournalStoreTest, WhatIsWrittenComesBackAfterReopening) {
     EXPECT_EQ(contents.companies, companies);
     EXPECT_EQ(contents.state, second.state);
 
+    // The companies alone written again from the first, as after a delete.
+    JournalChange rewritten = Step(39, 0, 0, 2);
+    rewritten.emptyCompaniesFirst = true;
+    EXPECT_FALSE(OpenStore(path)->Write(rewritten));
+    contents = ReadBack(path);
+    EXPECT_EQ(contents.workRows, works);
+    EXPECT_EQ(contents.companies, rewritten.companies);
+    EXPECT_EQ(contents.state, rewritten.state);
+
     // Emptied, then filled anew with a keyword that is empty but present.
     JournalChange cleared = Step(0, 1, 0, 0);
     cleared.emptyFirst = true;

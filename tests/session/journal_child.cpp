@@ -5,9 +5,12 @@
 //   <steady clock in ns> <work rows> <companies>
 //
 // so that the test knows what the session had applied, and when. With
-// keywords, harvests them as a queue.
+// DELETE_AT, once the company list holds that many companies the first is
+// deleted, as the user deletes it, and that line ends with its name's GBK
+// bytes in hexadecimal (0: nothing is deleted). With keywords after it, the
+// session harvests them as a queue.
 //
-//   journal_child JOURNAL HOST [KEYWORD...]
+//   journal_child JOURNAL HOST [DELETE_AT [KEYWORD...]]
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "core/user_dialogs.h"
@@ -41,13 +45,13 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: journal_child JOURNAL HOST [KEYWORD...]\n");
+        std::fprintf(stderr, "usage: journal_child JOURNAL HOST [DELETE_AT [KEYWORD...]]\n");
         return EXIT_FAILURE;
     }
     QCoreApplication application(argc, argv);
     // Qt's arguments are whole on every system, the keywords too.
     lodexa::KeywordLines keywords;
-    for (const QString& keyword : QCoreApplication::arguments().mid(3))
+    for (const QString& keyword : QCoreApplication::arguments().mid(4))
         keywords.push_back(keyword.toStdU16String());
     NoDialogs dialogs(keywords);
     lodexa::SteadyClock clock;
@@ -60,18 +64,32 @@ int main(int argc, char** argv) {
     const lodexa::ReportList& works = session.List(lodexa::ListId::WorkList);
     const lodexa::ReportList& companies = session.List(lodexa::ListId::CompanyList);
 
+    const int deleteAt = argc >= 4 ? std::atoi(argv[3]) : 0;
+    bool deleted = false;
     int reportedWorks = -1;
     int reportedCompanies = -1;
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, &session, [&] {
-        if (works.RowCount() == reportedWorks && companies.RowCount() == reportedCompanies) return;
+        std::string deletedName;
+        if (deleteAt > 0 && !deleted && companies.RowCount() >= deleteAt) {
+            deleted = true;
+            for (const unsigned char byte : companies.GetCellText(0, 0)) {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02X", byte);
+                deletedName += hex;
+            }
+            session.DeleteCompanies({0});
+        }
+        if (deletedName.empty() && works.RowCount() == reportedWorks &&
+            companies.RowCount() == reportedCompanies)
+            return;
         reportedWorks = works.RowCount();
         reportedCompanies = companies.RowCount();
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("%lld %d %d\n",
+        std::printf("%lld %d %d %s\n",
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                    reportedWorks, reportedCompanies);
+                    reportedWorks, reportedCompanies, deletedName.c_str());
         std::fflush(stdout);
     });
     report.start(1);

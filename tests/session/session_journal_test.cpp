@@ -16,7 +16,9 @@
 #include <sstream>
 #include <vector>
 
+#include "export/list_copy.h"
 #include "export/spreadsheet_export.h"
+#include "export/text_export.h"
 #include "platform/codepage.h"
 #include "platform/gbk.h"
 #include "session/harvest_session.h"
@@ -322,6 +324,60 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     testing::CaseName());
 
+// Companies deleted by hand leave the list and its check for duplicates, the
+// journal and the next export; those an export had saved no longer count as
+// exported, those it had not no longer wait for one.
+TEST_F(JournalSessionTest, DeletedCompaniesLeaveTheJournalAndTheNextExport) {
+    testing::ScriptedDialogs dialogs;
+    auto run = Start(dialogs);
+    HarvestSome(*run, 10);
+    auto exportText = [&](ProgramRun& program, const std::string& file) {
+        dialogs.SetNextFileName(folder.File(file));
+        program.session.TextExport();
+        EXPECT_TRUE(testing::RunUntil(
+            [&] { return program.session.Note().starts_with(Gbk(u"已导出 ")); }, 30000));
+    };
+    exportText(*run, "first.txt");
+    const int exported = Companies(*run);
+    HarvestSome(*run, exported + 5);
+    ReportList& list = run->session.List(ListId::CompanyList);
+    const int companies = list.RowCount();
+    std::vector<std::vector<Text>> left = Rows(list);
+    for (const int row : {companies - 1, exported - 1, 1})
+        left.erase(left.begin() + row);
+    const Text gone = list.GetCellText(1, 0);
+
+    run->session.DeleteCompanies({companies - 1, 1, exported - 1, companies});
+    EXPECT_EQ(Rows(list), left);
+    EXPECT_EQ(list.FindRow(gone), -1) << "a deleted company is found again";
+    EXPECT_EQ(run->session.Status().StatusText(StatusPart::CompanyCount),
+              Gbk(u"名录搜索结果：") + DecimalText(companies - 3) + Gbk(u"条"));
+    const int unexported = companies - exported - 1;
+    // The program ends without its close question.
+    run.reset();
+
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    run = Start(dialogs);
+    EXPECT_EQ(dialogs.messages.back().text, RestoreQuestion(companies - 3, unexported));
+    EXPECT_EQ(Rows(run->session.List(ListId::CompanyList)), left);
+
+    exportText(*run, "second.txt");
+    ListCopy expected = CopyOfList(run->session.List(ListId::CompanyList), 0);
+    expected.rows = left;
+    EXPECT_EQ(testing::ReadFile(folder.File("second.txt")),
+              ListAsText(expected, static_cast<int>(expected.titles.size()), "----"));
+
+    // Deleted while an export is being written, with a company found meanwhile:
+    // the export's companies that are left count as exported, the new one not.
+    dialogs.SetNextFileName(folder.File("third.txt"));
+    run->session.TextExport();
+    run->session.DeleteCompanies({0});
+    run->session.List(ListId::CompanyList).AppendRows({{"found meanwhile"}});
+    EXPECT_TRUE(testing::RunUntil(
+        [&] { return run->session.Note().ends_with(folder.File("third.txt")); }, 30000));
+    EXPECT_EQ(CloseAndAnswerYes(*run, dialogs), Gbk(u"还有 1 家公司尚未导出。\r\n是否关闭窗口？"));
+}
+
 TEST_F(JournalSessionTest, DamagedJournalIsMovedAsideAndTheProgramStartsEmpty) {
     const std::string damage(10000, '\x5a');
     testing::WriteFile(Journal().string(), damage);
@@ -399,11 +455,56 @@ TEST_F(SlowDirectoryTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
     EXPECT_LT(kept.cursor, static_cast<int>(kept.works.size()));
 }
 
-// One line of the child's report: when, and how many rows each list had.
+// One line of the child's report: when, how many rows each list had, and the
+// name of the company it had just deleted, if it had.
 struct Report {
     std::int64_t ns = 0;
     int works = 0;
     int companies = 0;
+    Text deleted;
+};
+
+// The journal child harvesting the demo directory, and what it reported.
+struct JournalChild {
+    JournalChild(const std::filesystem::path& journal, const std::string& host,
+                 QStringList more = {}) {
+        process.setProgram(QStringLiteral(LODEXA_JOURNAL_CHILD));
+        process.setArguments(
+            QStringList{QString::fromStdString(journal.string()), QString::fromStdString(host)} +
+            more);
+        process.start();
+        EXPECT_TRUE(process.waitForStarted(10000));
+    }
+    // Reads the reports until the last one is `enough`; false when the child
+    // stopped reporting first.
+    bool ReadUntil(const std::function<bool(const Report&)>& enough) {
+        while (reports.empty() || !enough(reports.back())) {
+            if (!process.waitForReadyRead(30000)) return false;
+            pending += process.readAll().toStdString();
+            for (auto end = pending.find('\n'); end != std::string::npos;
+                 end = pending.find('\n')) {
+                std::istringstream line(pending.substr(0, end));
+                pending.erase(0, end + 1);
+                Report report;
+                std::string hex;
+                line >> report.ns >> report.works >> report.companies >> hex;
+                for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+                    report.deleted += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+                reports.push_back(report);
+            }
+        }
+        return true;
+    }
+    // SIGKILL, or on Windows TerminateProcess: no chance to tidy up.
+    void Kill() {
+        process.kill();
+        EXPECT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    }
+
+    QProcess process;
+    std::vector<Report> reports;
+    std::string pending;
 };
 
 struct KillCase {
@@ -412,48 +513,33 @@ struct KillCase {
     int companies;
 };
 
-class KilledHarvestTest : public JournalSessionTest,
-                          public ::testing::WithParamInterface<KillCase> {
+// A harvest of a directory large enough to be killed in the middle of.
+class ChildHarvestTest : public JournalSessionTest {
 protected:
-    KilledHarvestTest()
+    ChildHarvestTest()
         : JournalSessionTest({.companyCount = 3000, .latency = std::chrono::milliseconds(10)}) {}
 };
+
+class KilledHarvestTest : public ChildHarvestTest,
+                          public ::testing::WithParamInterface<KillCase> {};
 
 // `kill -9` in the middle of a harvest loses at most the steps of the last
 // second: the next start restores every row the program held a second before
 // the kill, with the walks where those rows put them, and the harvest then
 // completes as if nothing had happened.
 TEST_P(KilledHarvestTest, RestoresWhatTheKilledProgramHeldASecondBefore) {
-    QProcess child;
-    child.setProgram(QStringLiteral(LODEXA_JOURNAL_CHILD));
-    child.setArguments(
-        {QString::fromStdString(Journal().string()), QString::fromStdString(demo.Host())});
-    child.start();
-    ASSERT_TRUE(child.waitForStarted(10000));
-    std::vector<Report> reports;
-    std::string pending;
-    while (reports.empty() || reports.back().companies < GetParam().companies) {
-        ASSERT_TRUE(child.waitForReadyRead(30000)) << "the child stopped reporting";
-        pending += child.readAll().toStdString();
-        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-            std::istringstream line(pending.substr(0, end));
-            pending.erase(0, end + 1);
-            Report report;
-            line >> report.ns >> report.works >> report.companies;
-            reports.push_back(report);
-        }
-    }
+    JournalChild child(Journal(), demo.Host());
+    ASSERT_TRUE(child.ReadUntil([](const Report& last) {
+        return last.companies >= GetParam().companies;
+    })) << "the child stopped reporting";
     const auto killedAt = std::chrono::steady_clock::now().time_since_epoch();
-    // SIGKILL, or on Windows TerminateProcess: no chance to tidy up.
-    child.kill();
-    ASSERT_TRUE(child.waitForFinished(10000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    child.Kill();
 
     // What the program held a second before the kill.
     const std::int64_t secondBefore =
         std::chrono::duration_cast<std::chrono::nanoseconds>(killedAt).count() - 1'000'000'000;
     Report held;
-    for (const Report& report : reports) {
+    for (const Report& report : child.reports) {
         if (report.ns <= secondBefore) held = report;
     }
 
@@ -515,44 +601,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, KilledHarvestTest,
                                            KillCase{"two_seconds_in", 150}),
                          testing::CaseName());
 
-class KilledQueueTest : public JournalSessionTest {
-protected:
-    KilledQueueTest()
-        : JournalSessionTest({.companyCount = 3000, .latency = std::chrono::milliseconds(10)}) {}
-};
-
 // A queue killed in its second keyword comes back at the keyword it stood at,
 // and the harvest then ends with every company of the three once.
-TEST_F(KilledQueueTest, GoesOnWithItsKeyword) {
+TEST_F(ChildHarvestTest, KilledQueueGoesOnWithItsKeyword) {
     const std::vector<std::u16string> keywords = {u"医用口罩", u"医疗器械", u"液压机"};
-    QProcess child;
-    child.setProgram(QStringLiteral(LODEXA_JOURNAL_CHILD));
-    QStringList arguments{QString::fromStdString(Journal().string()),
-                          QString::fromStdString(demo.Host())};
+    QStringList more{QStringLiteral("0")};
     for (const std::u16string& keyword : keywords)
-        arguments << QString::fromStdU16String(keyword);
-    child.setArguments(arguments);
-    child.start();
-    ASSERT_TRUE(child.waitForStarted(10000));
-    // Killed two seconds (by the child's clock) after the second keyword's
-    // first listings: the journal holds all but the last second.
+        more << QString::fromStdU16String(keyword);
+    JournalChild child(Journal(), demo.Host(), more);
+    // Killed two seconds (by the child's clock) into the second keyword's
+    // listings: the journal holds all but the last second.
     const int firstWorks = static_cast<int>(demo.Site().Data().Search("医用口罩").size());
-    std::optional<std::int64_t> secondKeywordAt;
-    std::string pending;
-    for (bool late = false; !late;) {
-        ASSERT_TRUE(child.waitForReadyRead(30000)) << "the child stopped reporting";
-        pending += child.readAll().toStdString();
-        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-            std::istringstream line(pending.substr(0, end));
-            pending.erase(0, end + 1);
-            Report report;
-            line >> report.ns >> report.works >> report.companies;
-            if (!secondKeywordAt && report.works > firstWorks) secondKeywordAt = report.ns;
-            late = late || (secondKeywordAt && report.ns > *secondKeywordAt + 2'000'000'000);
-        }
-    }
-    child.kill();
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.ReadUntil([&](const Report& last) { return last.works > firstWorks; }));
+    const std::int64_t secondKeywordAt = child.reports.back().ns;
+    ASSERT_TRUE(child.ReadUntil(
+        [&](const Report& last) { return last.ns >= secondKeywordAt + 2'000'000'000; }));
+    child.Kill();
 
     testing::ScriptedDialogs dialogs;
     dialogs.SetNextAnswer(MessageAnswer::Yes);
@@ -564,6 +628,26 @@ TEST_F(KilledQueueTest, GoesOnWithItsKeyword) {
     EXPECT_EQ(run->session.Keyword(), Gbk(u"液压机"));
     EXPECT_EQ(testing::Names(run->session.List(ListId::CompanyList)),
               testing::CompaniesOfKeywords(demo, keywords));
+}
+
+// A company deleted a second before a `kill -9` stays deleted: the next start
+// restores the list without it, with what was harvested after the delete.
+TEST_F(ChildHarvestTest, CompanyDeletedBeforeAKillStaysDeleted) {
+    JournalChild child(Journal(), demo.Host(), {QStringLiteral("20")});
+    ASSERT_TRUE(child.ReadUntil([](const Report& last) { return !last.deleted.empty(); }));
+    const Report deletion = child.reports.back();
+    ASSERT_TRUE(child.ReadUntil(
+        [&](const Report& last) { return last.ns >= deletion.ns + 1'000'000'000; }));
+    child.Kill();
+
+    testing::ScriptedDialogs dialogs;
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    auto run = Start(dialogs);
+    const ReportList& companies = run->session.List(ListId::CompanyList);
+    ASSERT_GE(companies.RowCount(), deletion.companies);
+    // The first company was deleted; a listing of it further on may list it again.
+    EXPECT_NE(companies.GetCellText(0, 0), deletion.deleted);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 }  // namespace
