@@ -45,6 +45,8 @@ ReportList& HarvestSession::List(ListId list) {
 }
 
 void HarvestSession::OpenJournal() {
+    if (journalOpened_ || closed_) return;
+    journalOpened_ = true;
     const std::optional<RestoredHarvest> restored = journal_.Open();
     if (!restored) return;
     if (restored->keyword) {
@@ -82,6 +84,7 @@ Text HarvestSession::UnsearchableText() const {
 }
 
 void HarvestSession::Search() {
+    OpenJournal();
     if (unsearchable_) {
         dialogs_.ShowMessage({Gbk(u"关键词中有无法搜索的字符（") + UnsearchableText() +
                                   Gbk(u"），网站收不到它。请修改关键词后再搜索。"),
@@ -109,6 +112,7 @@ void HarvestSession::Search() {
 }
 
 void HarvestSession::RetakeFailed() {
+    OpenJournal();
     searchHarvester_.RetakeFailed();
     detailHarvester_.RetakeFailed();
     SetCompleted(false);
@@ -165,6 +169,7 @@ void HarvestSession::TickProgress() {
 }
 
 void HarvestSession::Clear() {
+    OpenJournal();
     BetweenSteps(WaitingCommand::Clear, [this] {
         const int unexported = journal_.UnexportedCompanies();
         if (unexported > 0 && !ConfirmDiscard(dialogs_, unexported)) return;
