@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <utility>
 
 #include "app/maker_site.h"
@@ -219,11 +220,12 @@ void MainWindow::OnCreated() {
     }
     TrimWorkingSet();
     setWindowTitle(QStringLiteral("Lodexav2.0 - ") + QString::fromLatin1(MakerHomePage()));
-    // A refused copy never touches the journal; the only copy is shown with
-    // its restored harvest.
+    // A refused copy never touches the journal. The only copy is shown first
+    // and opens its journal on the next turn of the event loop, before the
+    // user can act; a harvest restored fills the lists then.
     if (SingleInstanceGuard()) {
-        session_.OpenJournal();
         ShowWhereItWas();
+        QTimer::singleShot(0, this, [this] { session_.OpenJournal(); });
     }
     if (environment_.showBanner) environment_.showBanner(bannerLane_, picture_);
 }

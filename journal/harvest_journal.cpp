@@ -1,6 +1,7 @@
 #include "journal/harvest_journal.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <algorithm>
 
 #include "journal/journal_packing.h"
@@ -16,6 +17,18 @@ namespace {
 
 int UnexportedOf(const JournalContents& contents) {
     return static_cast<int>(contents.companies.size()) - contents.state.exportedCompanies;
+}
+
+// The ending of a damaged journal's name once moved aside.
+std::string DamagedTag() {
+    return "damaged-" +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+}
+
+// The restore question's line for rows of the journal that could not be read.
+Text LostRowsLine(int lostRows) {
+    if (lostRows == 0) return Text();
+    return Gbk(u"采集记录中有 ") + DecimalText(lostRows) + Gbk(u" 行已丢失，无法恢复。\r\n");
 }
 
 }  // namespace
@@ -45,23 +58,32 @@ std::optional<RestoredHarvest> HarvestJournal::Open() {
         return std::nullopt;
     }
     std::error_code missing;
-    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path_, missing));
+    owned_ = true;
+    // Nothing to offer: the journal is made by the first step that keeps
+    // something, not at the start.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, missing))) {
+        StartWriting(nullptr);
+        return std::nullopt;
+    }
     std::error_code error;
     std::unique_ptr<JournalStore> store = JournalStore::Open(path_, error);
     std::optional<JournalContents> contents;
-    if (store && existed) contents = store->Read(error);
+    if (store) contents = store->Read(error);
     if (error) {
         store.reset();
         // Another copy's journal is that copy's to keep.
-        if (!existed || error == JournalFault::InUse) {
+        if (error == JournalFault::InUse) {
+            owned_ = false;
             ShowUnwritable(error);
             return std::nullopt;
         }
-        store = SetAside(error);
-        if (!store) return std::nullopt;
+        if (!SetAside(error)) {
+            owned_ = false;
+            return std::nullopt;
+        }
     }
-    owned_ = true;
 
+    const bool rowsLost = contents && contents->lostRows > 0;
     std::optional<RestoredHarvest> restored;
     if (contents && UnexportedOf(*contents) > 0 && WantsItBack(*contents)) {
         Restore(*contents);
@@ -72,9 +94,13 @@ std::optional<RestoredHarvest> HarvestJournal::Open() {
     }
     StartWriting(std::move(store));
     // Declined, or nothing in it that an export has not saved: emptied by the
-    // writer, without holding the start for the disk.
-    if (contents && !(contents->workRows.empty() && contents->companies.empty())) {
-        LogNote(LogRoom::Journal, "emptied " + path_.string());
+    // writer, without holding the start for the disk. Rows moved up over lost
+    // ones are written again whole, under their new numbers.
+    if ((contents && !(contents->workRows.empty() && contents->companies.empty())) ||
+        (restored && rowsLost)) {
+        LogNote(LogRoom::Journal, (restored ? "rewritten " : "emptied ") + path_.string());
+        journaledWorkRows_ = 0;
+        journaledCompanies_ = 0;
         Record(true);
     }
     return restored;
@@ -88,7 +114,8 @@ bool HarvestJournal::WantsItBack(const JournalContents& contents) {
                           contents.state.keyword.value_or(Text()) + Gbk(u"”，已采集 ") +
                           DecimalText(static_cast<long long>(contents.companies.size())) +
                           Gbk(u" 家公司，其中 ") + DecimalText(unexported) +
-                          Gbk(u" 家尚未导出。\r\n是否恢复？");
+                          Gbk(u" 家尚未导出。\r\n") + LostRowsLine(contents.lostRows) +
+                          Gbk(u"是否恢复？");
     if (dialogs_.ShowMessage({question, Gbk(u"询问"), MessageIcon::Question,
                               MessageButtons::YesNo}) == MessageAnswer::Yes) {
         return true;
@@ -96,15 +123,12 @@ bool HarvestJournal::WantsItBack(const JournalContents& contents) {
     return !ConfirmDiscard(dialogs_, unexported);
 }
 
-std::unique_ptr<JournalStore> HarvestJournal::SetAside(std::error_code error) {
-    const std::string tag =
-        "damaged-" +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+bool HarvestJournal::SetAside(std::error_code error) {
     std::error_code moveError;
-    const std::filesystem::path aside = MoveJournalAside(path_, tag, moveError);
+    const std::filesystem::path aside = MoveJournalAside(path_, DamagedTag(), moveError);
     if (moveError) {
         ShowUnwritable(moveError);
-        return nullptr;
+        return false;
     }
     LogNote(LogRoom::Journal,
             path_.string() + " moved to " + aside.string() + ": " + ChineseReason(error));
@@ -112,9 +136,7 @@ std::unique_ptr<JournalStore> HarvestJournal::SetAside(std::error_code error) {
                               Gbk(u"），已移到：\r\n") + GbkFromUtf8(aside.string()) +
                               Gbk(u"\r\n本次从空白开始。"),
                           Gbk(u"采集记录"), MessageIcon::Stop, MessageButtons::Ok});
-    std::unique_ptr<JournalStore> store = JournalStore::Open(path_, error);
-    if (!store) ShowUnwritable(error);
-    return store;
+    return true;
 }
 
 void HarvestJournal::Restore(JournalContents& contents) {
@@ -143,8 +165,39 @@ void HarvestJournal::Restore(JournalContents& contents) {
 }
 
 void HarvestJournal::StartWriting(std::unique_ptr<JournalStore> store) {
-    writer_ = std::make_unique<JournalWriter>(
-        std::move(store), [this](std::error_code error) { ShowUnwritable(error); });
+    writer_ =
+        std::make_unique<JournalWriter>(std::move(store), path_, [this](std::error_code error) {
+            // The writer goes once its own call has returned.
+            if (error == JournalFault::Damaged && !replacedDamaged_) {
+                QTimer::singleShot(0, &afterFailure_, [this] { ReplaceDamaged(); });
+            } else {
+                ShowUnwritable(error);
+            }
+        });
+}
+
+// A journal found damaged by a write is moved aside as it is, and a new one
+// takes the whole harvest of the window, so that the steps after it are kept
+// again. A second damaged journal in one run is only told as unwritable.
+void HarvestJournal::ReplaceDamaged() {
+    replacedDamaged_ = true;
+    writer_.reset();
+    std::error_code error;
+    const std::filesystem::path aside = MoveJournalAside(path_, DamagedTag(), error);
+    if (error) {
+        ShowUnwritable(error);
+        return;
+    }
+    LogNote(LogRoom::Journal, path_.string() + " failed a write as damaged, moved to " +
+                                  aside.string() + "; a new journal takes the harvest");
+    if (showNote_) {
+        showNote_(Gbk(u"采集记录已损坏，已移到 ") + GbkFromUtf8(aside.string()) +
+                  Gbk(u"，窗口中的采集已记入新的采集记录"));
+    }
+    StartWriting(nullptr);
+    journaledWorkRows_ = 0;
+    journaledCompanies_ = 0;
+    Record(true);
 }
 
 void HarvestJournal::StepApplied() {

@@ -5,6 +5,8 @@
 // the user's intent: "清空" empties it, closing the window once every company
 // was exported removes it, closing with companies not exported keeps it.
 
+#include <QObject>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -87,14 +89,16 @@ public:
     void Close();
 
 private:
-    // The journal file is there and cannot be used: moved aside and told.
-    std::unique_ptr<JournalStore> SetAside(std::error_code error);
+    // The journal file is there and cannot be used: moved aside and told;
+    // false when it cannot be moved.
+    bool SetAside(std::error_code error);
     // Asks whether the unexported companies of `contents` are wanted back.
     bool WantsItBack(const JournalContents& contents);
     void Restore(JournalContents& contents);
     void StartWriting(std::unique_ptr<JournalStore> store);
     void Record(bool emptyFirst, bool emptyCompaniesFirst = false);
     void ShowUnwritable(std::error_code error);
+    void ReplaceDamaged();
 
     Harvest harvest_;
     std::filesystem::path path_;
@@ -109,7 +113,11 @@ private:
     // Rows of each list that the journal holds.
     int journaledWorkRows_ = 0;
     int journaledCompanies_ = 0;
+    bool replacedDamaged_ = false;
     std::unique_ptr<JournalWriter> writer_;
+    // Holds the replacing of a damaged journal until the writer's call has
+    // returned; gone first, with anything it still holds.
+    QObject afterFailure_;
 };
 
 }  // namespace lodexa

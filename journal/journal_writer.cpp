@@ -6,9 +6,9 @@
 
 namespace lodexa {
 
-JournalWriter::JournalWriter(std::unique_ptr<JournalStore> store,
+JournalWriter::JournalWriter(std::unique_ptr<JournalStore> store, std::filesystem::path createAt,
                              std::function<void(std::error_code)> onFailure)
-    : store_(std::move(store)), onFailure_(std::move(onFailure)) {
+    : store_(std::move(store)), createAt_(std::move(createAt)), onFailure_(std::move(onFailure)) {
     // Room for the changes of a busy spell, so that a step never waits for
     // the buffer to grow.
     waiting_.reserve(kRoom);
@@ -41,6 +41,11 @@ void JournalWriter::WriteWaiting(bool sync) {
 
 JournalWriter::Written JournalWriter::Write(std::string bytes, bool sync) {
     Written written;
+    // A journal is made only once there is something to keep in it.
+    if (!store_ && !laneFailed_) {
+        store_ = JournalStore::Open(createAt_, written.error);
+        laneFailed_ = !store_;
+    }
     std::string_view changes = bytes;
     while (!laneFailed_ && !changes.empty()) {
         written.error = store_->Write(UnpackChange(changes));

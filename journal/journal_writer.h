@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,9 +26,11 @@ public:
     static constexpr std::chrono::milliseconds kSyncEvery{1000};
     static constexpr std::size_t kRoom = 256 * 1024;
 
-    // `onFailure` runs on the window's thread, once, with the reason of the
-    // first write that failed; nothing is written after it.
-    JournalWriter(std::unique_ptr<JournalStore> store,
+    // Writes to `store`, or, when there is none, to a journal created at
+    // `createAt` on the lane before the first write. `onFailure` runs on the
+    // window's thread, once, with the reason of the first write that failed;
+    // nothing is written after it.
+    JournalWriter(std::unique_ptr<JournalStore> store, std::filesystem::path createAt,
                   std::function<void(std::error_code)> onFailure);
     // Writes what was handed over, puts it on the disk and closes the journal.
     ~JournalWriter();
@@ -61,6 +64,7 @@ private:
     Written Write(std::string bytes, bool sync);
 
     std::unique_ptr<JournalStore> store_;
+    std::filesystem::path createAt_;
     std::function<void(std::error_code)> onFailure_;
     // Changes handed over and not yet written, packed. The buffer goes to the
     // lane with a batch and comes back with its result, so neither buffer is

@@ -254,6 +254,21 @@ bool InRange(std::int64_t value, std::int64_t least, std::int64_t most) {
     return value >= least && value <= most;
 }
 
+// A journal missing more rows than this is not offered.
+constexpr std::int64_t kMostLostRows = 100000;
+
+// Where row `number` stands once the rows `lost` (ascending) are left out; a
+// lost row's place goes to the row after it.
+std::int64_t MovedUp(std::int64_t number, const std::vector<std::int64_t>& lost) {
+    return number - (std::lower_bound(lost.begin(), lost.end(), number) - lost.begin());
+}
+
+// The same for a row a walk has done: a lost one gives way to the row before
+// it, so that the walk still takes the row after it.
+std::int64_t DoneMovedUp(std::int64_t number, const std::vector<std::int64_t>& lost) {
+    return MovedUp(number, lost) - (std::binary_search(lost.begin(), lost.end(), number) ? 1 : 0);
+}
+
 }  // namespace
 
 const std::error_category& JournalCategory() {
@@ -317,6 +332,14 @@ int JournalStore::Database::Prepare(std::error_code& error) {
     if (userVersion == 0 && tables != 0) return fail(SQLITE_OK, JournalFault::Damaged);
     if (userVersion < 0 || userVersion > kJournalVersion)
         return fail(SQLITE_OK, JournalFault::OtherVersion);
+    // SQLite may read a damaged file and only fail a later write: every page
+    // is checked before the journal is trusted.
+    if (tables != 0) {
+        Statement check(db, "PRAGMA quick_check(1)");
+        code = check.Prepared() ? check.Step() : check.PrepareCode();
+        if (code != SQLITE_ROW) return fail(code, ErrorOf(db, code));
+        if (check.Bytes(0) != "ok") return fail(SQLITE_OK, JournalFault::Damaged);
+    }
 
     Statement mode(db, "PRAGMA journal_mode = WAL");
     code = mode.Prepared() ? mode.Step() : mode.PrepareCode();
@@ -386,10 +409,10 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     if (!state.IsNull(0)) s.keyword = state.Bytes(0);
     const std::int64_t page = state.Integer(1);
     const std::int64_t ended = state.Integer(2);
-    const std::int64_t keywordFirstRow = state.Integer(3);
-    const std::int64_t cursor = state.Integer(4);
-    const std::int64_t visited = state.Integer(5);
-    const std::int64_t exported = state.Integer(6);
+    std::int64_t keywordFirstRow = state.Integer(3);
+    std::int64_t cursor = state.Integer(4);
+    std::int64_t visited = state.Integer(5);
+    std::int64_t exported = state.Integer(6);
     s.workCountText = state.Bytes(7);
     s.companyCountText = state.Bytes(8);
     const Text failedPagesText = state.Bytes(9);
@@ -400,13 +423,21 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     std::vector<Text> queue = QueueOf(state.Bytes(14));
     const std::int64_t queuePosition = state.Integer(15);
 
-    auto readRows = [&](const char* sql, int columns, JournalRows& rows) {
+    // Rows are numbered from 0; the numbers of those missing go to `lost`.
+    auto readRows = [&](const char* sql, int columns, JournalRows& rows,
+                        std::vector<std::int64_t>& lost) {
         Statement select(db, sql);
         if (!select.Prepared()) return select.PrepareCode();
         int step = SQLITE_OK;
+        std::int64_t expected = 0;
         while ((step = select.Step()) == SQLITE_ROW) {
-            // Rows are numbered from 0 without a gap.
-            if (select.Integer(0) != static_cast<std::int64_t>(rows.size())) return SQLITE_OK;
+            const std::int64_t number = select.Integer(0);
+            if (number < expected) return SQLITE_OK;
+            if (number - expected > kMostLostRows - static_cast<std::int64_t>(lost.size()))
+                return SQLITE_OK;
+            for (; expected < number; ++expected)
+                lost.push_back(expected);
+            ++expected;
             auto& row = rows.emplace_back();
             row.reserve(static_cast<std::size_t>(columns));
             for (int column = 1; column <= columns; ++column)
@@ -416,16 +447,23 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     };
     static const std::string selectWorkRows = SelectRows("work_rows", kListingColumns);
     static const std::string selectCompanies = SelectRows("companies", kCompanyColumns);
-    code = readRows(selectWorkRows.c_str(), kJournalWorkColumns, contents.workRows);
+    std::vector<std::int64_t> lostWorkRows;
+    std::vector<std::int64_t> lostCompanies;
+    code = readRows(selectWorkRows.c_str(), kJournalWorkColumns, contents.workRows, lostWorkRows);
     if (code != SQLITE_DONE) return fail(code);
-    code = readRows(selectCompanies.c_str(), kJournalCompanyColumns, contents.companies);
+    code = readRows(selectCompanies.c_str(), kJournalCompanyColumns, contents.companies,
+                    lostCompanies);
     if (code != SQLITE_DONE) return fail(code);
     database_->Execute("COMMIT");
+    contents.lostRows = static_cast<int>(lostWorkRows.size() + lostCompanies.size());
 
-    const auto workRows = static_cast<std::int64_t>(contents.workRows.size());
-    const auto companies = static_cast<std::int64_t>(contents.companies.size());
+    // The state is checked against the rows as they were numbered, then
+    // follows the rows that moved up.
+    const auto workRows = static_cast<std::int64_t>(contents.workRows.size() + lostWorkRows.size());
+    const auto companies =
+        static_cast<std::int64_t>(contents.companies.size() + lostCompanies.size());
     const auto failedPages = NumbersOf(failedPagesText, INT32_MIN, INT32_MAX);
-    const auto failedRows = NumbersOf(failedRowsText, 0, workRows - 1);
+    auto failedRows = NumbersOf(failedRowsText, 0, workRows - 1);
     if (!InRange(page, INT32_MIN, INT32_MAX) || !InRange(ended, 0, 1) ||
         !InRange(keywordFirstRow, 0, workRows) || !InRange(cursor, -1, workRows - 1) ||
         !InRange(visited, -1, workRows - 1) || !InRange(exported, 0, companies) || !failedPages ||
@@ -434,6 +472,16 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
         !InRange(queuePosition, 0, std::max<std::int64_t>(0, std::ssize(queue) - 1))) {
         return fail(SQLITE_OK);
     }
+    keywordFirstRow = MovedUp(keywordFirstRow, lostWorkRows);
+    cursor = DoneMovedUp(cursor, lostWorkRows);
+    visited = DoneMovedUp(visited, lostWorkRows);
+    exported = MovedUp(exported, lostCompanies);
+    // A failed row that was lost is not taken again.
+    std::erase_if(*failedRows, [&](std::int64_t row) {
+        return std::binary_search(lostWorkRows.begin(), lostWorkRows.end(), row);
+    });
+    for (std::int64_t& row : *failedRows)
+        row = MovedUp(row, lostWorkRows);
     s.pageCounter = static_cast<std::int32_t>(page);
     s.searchEnded = ended == 1;
     s.keywordFirstRow = static_cast<int>(keywordFirstRow);
@@ -520,6 +568,8 @@ std::error_code JournalStore::Write(const JournalChange& change) {
     if (code == SQLITE_OK) return {};
     const std::error_code error = ErrorOf(d.db, code);
     if (!sqlite3_get_autocommit(d.db)) run(kRollback, "ROLLBACK");
+    // Whoever looks into it finds it as the write found it.
+    if (error == JournalFault::Damaged) d.LeaveAsItIs();
     return error;
 }
 

@@ -71,6 +71,9 @@ struct JournalContents {
     JournalRows workRows;   // a listing's cells each
     JournalRows companies;  // a company's cells each
     JournalState state;
+    // Rows missing between those read, left out: the rows after them moved
+    // up, and the state's work rows with them.
+    int lostRows = 0;
 };
 
 inline constexpr int kJournalWorkColumns = static_cast<int>(kListingColumns.size());
@@ -88,7 +91,8 @@ std::error_code make_error_code(JournalFault fault);
 class JournalStore {
 public:
     // Opens the journal at `path`, or creates an empty one (mode 0600) when
-    // nothing is there; none, and `error`, when it cannot.
+    // nothing is there; none, and `error`, when it cannot. A file that SQLite
+    // itself finds damaged is refused as damaged.
     static std::unique_ptr<JournalStore> Open(const std::filesystem::path& path,
                                               std::error_code& error);
     ~JournalStore();
@@ -96,10 +100,11 @@ public:
     JournalStore& operator=(const JournalStore&) = delete;
 
     // Everything the journal holds; none, and `error`, when any of it cannot
-    // be read or does not fit together.
+    // be read or does not fit together. Rows missing between others are
+    // counted and left out.
     std::optional<JournalContents> Read(std::error_code& error);
     // Applies `change` in one transaction; after a failure the journal holds
-    // what it held before.
+    // what it held before. A journal found damaged is left as it is at the close.
     std::error_code Write(const JournalChange& change);
     // Returns once everything written is on the disk.
     std::error_code Sync();

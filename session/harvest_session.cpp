@@ -65,6 +65,8 @@ ReportList& HarvestSession::List(ListId list) {
 }
 
 void HarvestSession::OpenJournal() {
+    if (journalOpened_ || closed_) return;
+    journalOpened_ = true;
     const std::optional<RestoredHarvest> restored = journal_.Open();
     if (!restored) return;
     if (queue_.Active()) {
@@ -107,6 +109,7 @@ Text HarvestSession::ExportNameStem() const {
 }
 
 void HarvestSession::EditKeywordQueue() {
+    OpenJournal();
     KeywordLines prefill;
     if (queue_.Active()) {
         for (const Text& keyword : queue_.Keywords())
@@ -163,6 +166,7 @@ void HarvestSession::FollowQueue() {
 }
 
 void HarvestSession::Search() {
+    OpenJournal();
     if (unsearchable_) {
         dialogs_.ShowMessage({Gbk(u"关键词中有无法搜索的字符（") + UnsearchableText() +
                                   Gbk(u"），网站收不到它。请修改关键词后再搜索。"),
@@ -193,6 +197,7 @@ void HarvestSession::Search() {
 }
 
 void HarvestSession::RetakeFailed() {
+    OpenJournal();
     searchHarvester_.RetakeFailed();
     detailHarvester_.RetakeFailed();
     SetCompleted(false);
@@ -249,6 +254,7 @@ void HarvestSession::TickProgress() {
 }
 
 void HarvestSession::Clear() {
+    OpenJournal();
     BetweenSteps(WaitingCommand::Clear, [this] {
         const int unexported = journal_.UnexportedCompanies();
         if (unexported > 0 && !ConfirmDiscard(dialogs_, unexported)) return;
@@ -283,6 +289,7 @@ void HarvestSession::ClearLists() {
 }
 
 void HarvestSession::DeleteCompanies(std::vector<int> rows) {
+    OpenJournal();
     const std::vector<int> deleted = companyList_.DeleteRows(std::move(rows));
     if (deleted.empty()) return;
     journal_.CompaniesDeleted(deleted);

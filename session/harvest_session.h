@@ -87,7 +87,9 @@ public:
 
     // At start, once this copy is the only one: offers back the companies an
     // interrupted harvest left unexported, then keeps this run's harvest.
+    // Once only; the commands that change the lists open it first.
     void OpenJournal();
+    bool JournalOpened() const { return journalOpened_; }
 
     // The user's commands.
     // The keyword as typed. One holding a character GBK cannot hold is not
@@ -217,6 +219,7 @@ private:
     bool commandsWait_ = false;
     bool askingToClose_ = false;
     bool closed_ = false;
+    bool journalOpened_ = false;
     // Last: they wait for the work under way before anything above goes.
     WorkLane exportLane_;
     StepWalker searchWalker_;

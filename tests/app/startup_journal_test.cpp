@@ -25,6 +25,8 @@ struct Start {
         : session(clock, dialogs, testing::SetupFor(host, journal)),
           window(session, dialogs, Environment(guardPort)) {
         window.OnCreated();
+        // The journal opens on the event loop's next turn after the show.
+        if (!window.IsClosed()) testing::RunUntil([this] { return session.JournalOpened(); }, 5000);
     }
     static StartupEnvironment Environment(std::uint16_t guardPort) {
         StartupEnvironment environment;

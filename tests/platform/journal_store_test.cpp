@@ -285,8 +285,16 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"table_missing",
                      [](const auto& path) { Tamper(path, "DROP TABLE companies"); },
                      JournalFault::Damaged},
-        UnusableCase{"row_missing",
-                     [](const auto& path) { Tamper(path, "DELETE FROM work_rows WHERE row = 1"); },
+        UnusableCase{"fails_sqlites_check",
+                     [](const auto& path) {
+                         // The header's count of free pages, which reading passes over.
+                         std::string bytes = testing::ReadFile(path.string());
+                         bytes[39] = 5;
+                         testing::WriteFile(path.string(), bytes);
+                     },
+                     JournalFault::Damaged},
+        UnusableCase{"harvest_row_missing",
+                     [](const auto& path) { Tamper(path, "DELETE FROM harvest"); },
                      JournalFault::Damaged},
         UnusableCase{
             "failed_row_past_the_rows",
@@ -311,6 +319,31 @@ INSTANTIATE_TEST_SUITE_P(
             [](const auto& path) { Tamper(path, "UPDATE harvest SET exported_companies = 3"); },
             JournalFault::Damaged}),
     testing::CaseName());
+
+// Rows missing between others are left out and counted; the rows after them
+// move up, and the positions in the state with them.
+TEST(JournalStoreTest, RowsMissingAreLeftOutAndCounted) {
+    TempFolder folder;
+    const auto path = folder.Path() / "journal.sqlite";
+    JournalChange written = Step(0, 6, 0, 4);
+    written.state.keywordFirstRow = 2;
+    written.state.cursor = 3;
+    written.state.visitedRow = 1;
+    written.state.failedRows = {1, 5};
+    written.state.exportedCompanies = 3;
+    ASSERT_FALSE(OpenStore(path)->Write(written));
+    Tamper(path, "DELETE FROM work_rows WHERE row IN (1, 3); DELETE FROM companies WHERE row = 0");
+
+    const JournalContents contents = ReadBack(path);
+    EXPECT_EQ(contents.lostRows, 3);
+    EXPECT_EQ(contents.workRows, (JournalRows{Listing(0), Listing(2), Listing(4), Listing(5)}));
+    EXPECT_EQ(contents.companies, (JournalRows{Company(1), Company(2), Company(3)}));
+    EXPECT_EQ(contents.state.keywordFirstRow, 1);
+    EXPECT_EQ(contents.state.cursor, 1);
+    EXPECT_EQ(contents.state.visitedRow, 0) << "the walk still takes the row after a lost one";
+    EXPECT_EQ(contents.state.failedRows, (std::vector<int>{3})) << "a lost failed row is not taken";
+    EXPECT_EQ(contents.state.exportedCompanies, 2);
+}
 
 // A journal is refused without a byte of it or of its log changed: what a
 // killed copy left is there whole for whoever looks into it.

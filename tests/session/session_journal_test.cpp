@@ -4,6 +4,7 @@
 // damaged or cannot be written never stops the harvest.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QProcess>
 
 #include <algorithm>
@@ -406,6 +407,136 @@ TEST_F(JournalSessionTest, DamagedJournalIsMovedAsideAndTheProgramStartsEmpty) {
     run = Start(next);
     EXPECT_EQ(Companies(*run), companies);
 }
+
+// Runs `sql` on the journal at `path` as another program would.
+void Tamper(const std::filesystem::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << message;
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("journal.sqlite.damaged-") && !name.ends_with("-wal"))
+            aside.push_back(entry.path());
+    }
+    return aside;
+}
+
+enum class Damage { FailsCheck, FailsEveryWrite, RowMissing };
+
+struct DamageCase {
+    const char* name;
+    Damage damage;
+};
+
+// A journal of 20 companies or more, damaged by hand after the run that wrote it.
+class DamagedJournalTest : public JournalSessionTest,
+                           public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedJournalTest, OffersWhatCanBeTrustedAndTheHarvestGoesOn) {
+    testing::ScriptedDialogs first;
+    auto run = Start(first);
+    HarvestSome(*run, 20);
+    const Harvest stopped = HarvestOf(run->session);
+    const int companies = static_cast<int>(stopped.companies.size());
+    run.reset();
+    ASSERT_FALSE(std::filesystem::exists(Journal().string() + "-wal"));
+
+    switch (GetParam().damage) {
+        case Damage::FailsCheck: {
+            // The header's count of free pages, which SQLite reads past.
+            std::string bytes = testing::ReadFile(Journal().string());
+            bytes[39] = 5;
+            testing::WriteFile(Journal().string(), bytes);
+            break;
+        }
+        case Damage::FailsEveryWrite:
+            Tamper(Journal(),
+                   "CREATE TRIGGER refuse BEFORE UPDATE ON harvest "
+                   "BEGIN SELECT RAISE(ABORT, 'damaged'); END");
+            break;
+        case Damage::RowMissing:
+            Tamper(Journal(), "DELETE FROM companies WHERE row = 3");
+            break;
+    }
+    const std::string damaged = testing::ReadFile(Journal().string());
+
+    testing::ScriptedDialogs second;
+    second.SetNextAnswer(MessageAnswer::Yes);
+    run = Start(second);
+    ASSERT_EQ(second.messages.size(), 1u);
+    Harvest offered = stopped;
+    if (GetParam().damage == Damage::FailsCheck) {
+        const auto aside = MovedAside(folder.Path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(testing::ReadFile(aside[0].string()), damaged);
+        EXPECT_EQ(second.messages[0].text,
+                  Gbk(u"上次的采集记录无法读取（文件已损坏），已移到：\r\n") + aside[0].string() +
+                      Gbk(u"\r\n本次从空白开始。"));
+        EXPECT_EQ(run->session.List(ListId::CompanyList).RowCount(), 0);
+        return;
+    }
+    if (GetParam().damage == Damage::RowMissing) {
+        offered.companies.erase(offered.companies.begin() + 3);
+        EXPECT_EQ(second.messages[0].text,
+                  Gbk(u"上次采集尚未完成：\r\n关键词“医疗器械”，已采集 ") +
+                      DecimalText(companies - 1) + Gbk(u" 家公司，其中 ") +
+                      DecimalText(companies - 1) +
+                      Gbk(u" 家尚未导出。\r\n采集记录中有 1 行已丢失，无法恢复。\r\n是否恢复？"));
+    } else {
+        EXPECT_EQ(second.messages[0].text, RestoreQuestion(companies, companies));
+    }
+    EXPECT_EQ(HarvestOf(run->session), offered);
+
+    // The harvest goes on in the window; a journal that fails its write is
+    // moved aside as it was, told once, and a new one keeps the harvest.
+    int told = 0;
+    Text previous;
+    run->session.Search();
+    ASSERT_TRUE(RunSessionUntil(run->clock, [&] {
+        const Text& note = run->session.Note();
+        if (note != previous && note.starts_with(Gbk(u"采集记录"))) ++told;
+        previous = note;
+        return !run->session.Running();
+    }));
+    ExpectHarvestedOnce(run->session, demo);
+    const Harvest whole = HarvestOf(run->session);
+    const auto aside = MovedAside(folder.Path());
+    if (GetParam().damage == Damage::FailsEveryWrite) {
+        EXPECT_EQ(told, 1);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(testing::ReadFile(aside[0].string()), damaged);
+    } else {
+        EXPECT_EQ(told, 0);
+        EXPECT_TRUE(aside.empty());
+        EXPECT_EQ(std::count(whole.companies.begin(), whole.companies.end(), stopped.companies[3]),
+                  0)
+            << "its listing was visited already";
+    }
+    run.reset();
+
+    testing::ScriptedDialogs third;
+    third.SetNextAnswer(MessageAnswer::Yes);
+    run = Start(third);
+    ASSERT_EQ(third.messages.size(), 1u);
+    EXPECT_EQ(third.messages[0].text,
+              RestoreQuestion(static_cast<int>(whole.companies.size()),
+                              static_cast<int>(whole.companies.size()), true));
+    EXPECT_EQ(HarvestOf(run->session), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedJournalTest,
+                         ::testing::Values(DamageCase{"fails_the_check", Damage::FailsCheck},
+                                           DamageCase{"fails_every_write_after_the_restore",
+                                                      Damage::FailsEveryWrite},
+                                           DamageCase{"company_row_missing", Damage::RowMissing}),
+                         testing::CaseName());
 
 class SlowDirectoryTest : public JournalSessionTest {
 public:
