@@ -131,6 +131,7 @@ JournalChange HarvestOf(int companies, int steps) {
         .failedRows = {},
         .cursor = companies,
         .visitedRow = companies - 1,
+        .keywordQueue = {},
         .workCountText = Gbk(u"搜索结果：") + DecimalText(companies + steps) + Gbk(u"条"),
         .companyCountText = Gbk(u"名录搜索结果：") + DecimalText(companies) + Gbk(u"条")};
     return harvest;
@@ -236,9 +237,10 @@ double HookAlone(int companies, int steps) {
     StatusTexts status;
     SearchHarvester search;
     DetailHarvester detail;
+    KeywordQueue queue;
     const auto path = folder.Path() / "journal.sqlite";
     WriteJournal(path, HarvestOf(companies, steps));
-    HarvestJournal journal({work, list, status, search, detail}, path, dialogs, nullptr);
+    HarvestJournal journal({work, list, status, search, detail, queue}, path, dialogs, nullptr);
     journal.Open();
     std::vector<double> calls;
     for (int step = 0; step < steps; ++step) {
