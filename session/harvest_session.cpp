@@ -514,7 +514,7 @@ void HarvestSession::ShowProgress() {
     Text text = ProgressText(progress);
     if (queue_.Active()) {
         text = Gbk(u"关键词 ") + DecimalText(queue_.Position() + 1) + "/" +
-               DecimalText(queue_.Size()) + Gbk(u"；") + text;
+               DecimalText(queue_.Size()) + (text.empty() ? Text() : Gbk(u"；") + text);
     }
     if (text != status_.StatusText(StatusPart::Progress))
         status_.SetStatusText(StatusPart::Progress, text);
