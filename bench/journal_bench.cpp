@@ -38,6 +38,7 @@
 #include "app/main_window.h"
 #include "app/report_list_view.h"
 #include "bench/silent_dialogs.h"
+#include "bench/thread_seconds.h"
 #include "journal/harvest_journal.h"
 #include "platform/gbk.h"
 #include "platform/journal_store.h"
@@ -45,12 +46,6 @@
 
 namespace lodexa {
 namespace {
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

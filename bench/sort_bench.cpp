@@ -20,16 +20,11 @@
 #include <vector>
 
 #include "app/report_list_view.h"
+#include "bench/thread_seconds.h"
 #include "platform/gbk.h"
 
 namespace lodexa {
 namespace {
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 double Timed(const std::function<void()>& work) {
     const double start = ThreadSeconds();
