@@ -64,7 +64,7 @@ TEST(KeywordQueueDialogTest, MenuItemSetsTheQueueTheWindowShows) {
     EXPECT_EQ(window.findChild<QLineEdit*>(Q(u"编辑框1"))->text(), Q(u"液压机"));
     auto* bar = window.findChild<StatusBar*>(Q(u"状态条1"));
     EXPECT_TRUE(testing::RunUntil(
-        [&] { return bar->PartText(StatusPart::Progress).startsWith(Q(u"关键词 1/2；")); }, 5000))
+        [&] { return bar->PartText(StatusPart::Progress) == Q(u"关键词 1/2"); }, 5000))
         << bar->PartText(StatusPart::Progress).toStdString();
 }
 

@@ -76,7 +76,7 @@ TEST_F(KeywordQueueTest, HarvestsEachKeywordInTurnAndGoesOnFromAStop) {
                      [&] { keywords.push_back(session.Keyword()); });
 
     session.Search();
-    EXPECT_TRUE(Progress().starts_with(Gbk(u"关键词 1/3；"))) << Utf8FromGbk(Progress());
+    EXPECT_TRUE(Progress().starts_with(Gbk(u"关键词 1/3"))) << Utf8FromGbk(Progress());
     ASSERT_TRUE(RunSessionUntil(clock, [&] {
         return session.Keyword() == Gbk(u"医疗器械") &&
                session.List(ListId::WorkList).RowCount() >
