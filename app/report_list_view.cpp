@@ -6,16 +6,19 @@
 #include <QKeyEvent>
 #include <QToolTip>
 
+#include <utility>
+
 #include "app/qt_text.h"
 
 namespace lodexa {
 
 namespace {
 
-// Appended rows reach the screen within this time, or, when they land below
-// the visible rows, the scroll bar does within the longer one.
-constexpr int kShowRowsAfterMs = 40;
-constexpr int kShowRowsBelowAfterMs = 400;
+// Appended rows and a moved selection reach the screen within this time, or,
+// when rows land below the visible ones, the scroll bar does within the longer
+// one: a few repaints a second however fast the walks go.
+constexpr int kShowRowsAfterMs = 200;
+constexpr int kShowRowsBelowAfterMs = 1000;
 
 }  // namespace
 
@@ -72,8 +75,8 @@ void ReportListModel::ShowAppendedRows() {
         shownRows_ = list_.RowCount();
         endInsertRows();
     }
-    if (waitingSelection_ && onSelectionChanged) onSelectionChanged(*waitingSelection_);
-    waitingSelection_.reset();
+    const std::optional<int> selection = std::exchange(waitingSelection_, std::nullopt);
+    if (selection && onSelectionChanged) onSelectionChanged(*selection);
 }
 
 void ReportListModel::CellChanged(int row, int column) {
@@ -93,13 +96,11 @@ void ReportListModel::AllRowsDeleted() {
     endResetModel();
 }
 
+// The detail walk moves the work list's selection at every company it visits;
+// the view follows with the rows, not at every step.
 void ReportListModel::SelectionChanged(int, int current) {
-    if (current >= shownRows_) {
-        waitingSelection_ = current;
-        return;
-    }
-    waitingSelection_.reset();
-    if (onSelectionChanged) onSelectionChanged(current);
+    waitingSelection_ = current;
+    if (!showTimer_->isActive()) showTimer_->start(kShowRowsAfterMs);
 }
 
 ReportListView::ReportListView(ReportList& list, const std::vector<int>& columnWidths,
