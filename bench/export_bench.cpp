@@ -80,6 +80,9 @@ void BM_ListCopy(benchmark::State& state) {
         TickWatch watch;
         ListCopy copy = CopyOfList(list, kMaxWorkbookItems);
         watch.Report(state);
+        state.PauseTiming();
+        ListCopy().rows.swap(copy.rows);
+        state.ResumeTiming();
     }
 }
 

@@ -65,7 +65,7 @@ std::optional<SavedExport> ExportCommand::Finish(std::error_code error,
         ReportSaveFailure(dialogs, path_, error);
         return std::nullopt;
     }
-    const int saved = list_.RowCount();
+    const int saved = static_cast<int>(list_.rows.size());
     if (list_.leftOut > 0) ReportCompaniesLeftOut(dialogs, saved, list_.leftOut);
     return SavedExport{path_, saved};
 }

@@ -1,16 +1,13 @@
 #include "export/text_export.h"
 
-#include <algorithm>
-
 namespace lodexa {
 
 Text ListAsText(const ListCopy& list, int columnCount, const Text& separator) {
     Text text;
-    const int cells = std::min(columnCount, static_cast<int>(list.titles.size()));
-    for (int row = 0; row < list.RowCount(); ++row) {
+    for (const auto& item : list.rows) {
         for (int column = 0; column < columnCount; ++column) {
             if (column > 0) text += separator;
-            if (column < cells) text += list.Cell(row, column);
+            if (column < static_cast<int>(item.size())) text += item[column];
         }
         text += "\r\n";
     }

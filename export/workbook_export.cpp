@@ -9,10 +9,10 @@
 namespace lodexa {
 namespace {
 
-std::string Utf8(std::string_view gbk) {
+std::string Utf8(const Text& gbk) {
     bool ascii = std::all_of(gbk.begin(), gbk.end(),
                              [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-    return ascii ? std::string(gbk) : Utf8FromGbk(gbk);
+    return ascii ? gbk : Utf8FromGbk(gbk);
 }
 
 // Wide enough for the longest text of each column: a GBK byte is about one
@@ -22,13 +22,14 @@ std::vector<double> ColumnWidths(const ListCopy& list) {
     constexpr std::size_t kNarrowest = 6;
     constexpr std::size_t kWidest = 60;
     std::vector<std::size_t> longest;
-    for (const Text& title : list.titles)
-        longest.push_back(title.size());
-    for (int row = 0; row < list.RowCount(); ++row) {
-        for (std::size_t column = 0; column < longest.size(); ++column)
-            longest[column] =
-                std::max(longest[column], list.Cell(row, static_cast<int>(column)).size());
-    }
+    auto measure = [&](const std::vector<Text>& row) {
+        if (longest.size() < row.size()) longest.resize(row.size(), 0);
+        for (std::size_t column = 0; column < row.size(); ++column)
+            longest[column] = std::max(longest[column], row[column].size());
+    };
+    measure(list.titles);
+    for (const auto& row : list.rows)
+        measure(row);
     std::vector<double> widths;
     for (std::size_t bytes : longest)
         widths.push_back(static_cast<double>(std::clamp(bytes + 2, kNarrowest, kWidest)));
@@ -47,10 +48,11 @@ std::error_code WriteWorkbook(const ListCopy& list, const std::string& path,
         book.SetColumnWidth(static_cast<int>(column), widths[column]);
     for (std::size_t column = 0; column < list.titles.size(); ++column)
         book.WriteTitle(static_cast<int>(column), Utf8(list.titles[column]));
-    const int columns = static_cast<int>(list.titles.size());
-    for (int row = 0; row < list.RowCount(); ++row) {
-        for (int column = 0; column < columns; ++column)
-            book.WriteText(row + 1, column, Utf8(list.Cell(row, column)));
+    for (std::size_t row = 0; row < list.rows.size(); ++row) {
+        for (std::size_t column = 0; column < list.rows[row].size(); ++column) {
+            book.WriteText(static_cast<int>(row) + 1, static_cast<int>(column),
+                           Utf8(list.rows[row][column]));
+        }
     }
     if (std::error_code error = book.Close()) return error;
     return file->Commit();

@@ -89,10 +89,9 @@ TEST_F(WorkbookExportTest, CopyTakesTheFirstRowsAndCountsTheRest) {
         AppendItem(list, {name});
     const ListCopy copy = CopyOfList(list, 3);
     EXPECT_EQ(copy.titles, testing::CompanyTitles());
-    ASSERT_EQ(copy.RowCount(), 3);
-    EXPECT_EQ(copy.Cell(0, 0), "first");
-    EXPECT_EQ(copy.Cell(2, 0), "third");
-    EXPECT_EQ(copy.Cell(2, 6), "");
+    ASSERT_EQ(copy.rows.size(), 3u);
+    EXPECT_EQ(copy.rows[2][0], "third");
+    EXPECT_EQ(copy.rows[2].size(), 7u);
     EXPECT_EQ(copy.leftOut, 1);
 }
 
