@@ -16,10 +16,11 @@ namespace lodexa {
 
 namespace {
 
-// Appended rows reach the screen within this time, or, when they land below
-// the visible rows, the scroll bar does within the longer one.
-constexpr int kShowRowsAfterMs = 40;
-constexpr int kShowRowsBelowAfterMs = 400;
+// Appended rows and a moved selection reach the screen within this time, or,
+// when rows land below the visible ones, the scroll bar does within the longer
+// one: a few repaints a second however fast the walks go.
+constexpr int kShowRowsAfterMs = 200;
+constexpr int kShowRowsBelowAfterMs = 1000;
 
 // A cell's text as one cell of a pasted table: a tab or a line break in it
 // would start another cell or row.
@@ -144,13 +145,11 @@ void ReportListModel::RowsDeleted() {
     ShowSelectedRow();
 }
 
+// The detail walk moves the work list's selection at every company it visits;
+// the view follows with the rows, not at every step.
 void ReportListModel::SelectionChanged(int, int current) {
-    if (current >= shownRows_) {
-        waitingSelection_ = current;
-        return;
-    }
-    waitingSelection_.reset();
-    ShowSelectedRow();
+    waitingSelection_ = current;
+    if (!showTimer_->isActive()) showTimer_->start(kShowRowsAfterMs);
 }
 
 void ReportListModel::ShowSelectedRow() {

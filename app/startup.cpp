@@ -13,6 +13,7 @@
 #include "export/export_dialog.h"
 #include "export/part_files.h"
 #include "platform/file_size_limit.h"
+#include "platform/font_setup.h"
 #include "platform/gbk.h"
 #include "platform/log.h"
 #include "platform/private_folder.h"
@@ -67,6 +68,7 @@ int RunLodexa(int argc, char** argv) {
     MarkProgramRunning();
     NeverStartASessionBus();
     TreatFileSizeLimitAsWriteFailure();
+    const FontSetup fonts;
     QApplication application(argc, argv);
     // The desktop finds the program's entry and icon by this name (Wayland's
     // app id); on X11 the window's class "lodexa" matches StartupWMClass.

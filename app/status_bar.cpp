@@ -9,8 +9,9 @@ constexpr int kPartWidth = 150;
 // At the window's first size the third part ends short of the link label that
 // lies over the bar's right end.
 constexpr int kThirdPartWidth = 436;
-// A text set reaches the screen within this time.
-constexpr int kShowTextsAfterMs = 40;
+// A text set reaches the screen within this time: the counts change at every
+// page, and a few repaints a second read as well.
+constexpr int kShowTextsAfterMs = 200;
 }  // namespace
 
 StatusBar::StatusBar(StatusTexts& texts, QWidget* parent) : QFrame(parent), texts_(texts) {

@@ -1,0 +1,12 @@
+#include "platform/font_setup.h"
+
+namespace lodexa {
+
+// Windows keeps its fonts ready for every program.
+struct FontSetup::Work {};
+
+FontSetup::FontSetup() = default;
+
+FontSetup::~FontSetup() = default;
+
+}  // namespace lodexa
