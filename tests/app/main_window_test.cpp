@@ -607,7 +607,12 @@ TEST_F(MainWindowTest, CopyPutsTheSelectedRowsOnTheClipboardAsCells) {
     testing::Choose(window, u"复制所选行");
     EXPECT_EQ(clipboard->text(), u"乙\thttp://d.test/2.html\r\n丙\thttp://d.test/3.html\r\n"_s);
     Work().SelectRow(1);
-    EXPECT_EQ(works->selectionModel()->selectedRows(), QModelIndexList{works->model()->index(1, 0)})
+    EXPECT_TRUE(testing::RunUntil(
+        [&] {
+            return works->selectionModel()->selectedRows() ==
+                   QModelIndexList{works->model()->index(1, 0)};
+        },
+        5000))
         << "the harvest's selection shows as before";
 
     const QPoint cell = companies->visualRect(companies->model()->index(2, 1)).center();
@@ -722,8 +727,7 @@ TEST_F(MainWindowTest, SortedViewKeepsItsSelectionAndPlaceAsRowsArrive) {
 
     for (int n : {1, 241, 243, 399})
         Fill(Companies(), label(n));
-    ShowAppendedRows();
-    EXPECT_EQ(view->model()->rowCount(), 204);
+    EXPECT_TRUE(testing::RunUntil([&] { return view->model()->rowCount() == 204; }, 5000));
     EXPECT_EQ(view->model()->index(1, 0).data().toString(), QString::fromStdString(label(1)));
     EXPECT_EQ(view->model()->index(122, 0).data().toString(), QString::fromStdString(label(241)));
     EXPECT_EQ(selected(), before);
