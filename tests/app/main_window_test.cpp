@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -652,11 +653,25 @@ TEST_F(MainWindowTest, DeleteTakesTheSelectedCompaniesOnly) {
     EXPECT_EQ(Companies().RowCount(), 1);
 }
 
+// Whether this system collates as the program sorts: Chinese by pinyin and
+// digits as numbers. ICU (Debian) and Windows do; Wine's collation does neither.
+bool CollatesByPinyinAndNumber() {
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    collator.setNumericMode(true);
+    auto before = [&](const QString& a, const QString& b) {
+        return collator.sortKey(a).compare(collator.sortKey(b)) < 0;
+    };
+    return before(u"北京"_s, u"乜家"_s) && before(u"乜家"_s, u"中国"_s) &&
+           before(u"C9"_s, u"C10"_s);
+}
+
 // A click on a column's title sorts the company list's view by it: Chinese in
 // pinyin order (neither GBK's nor Unicode's), digits as numbers; a second
 // click turns it round, a third gives back the harvest's order. Exports write
 // the order shown: the harvest's order as ever once it is back.
 TEST_F(MainWindowTest, TitleClicksSortTheCompanyListAndExportsFollow) {
+    if (!CollatesByPinyinAndNumber())
+        GTEST_SKIP() << "this system's collation orders neither by pinyin nor numbers";
     window.OnCreated();
     testing::TempFolder folder;
     Companies().AppendRows({{Gbk(u"中国"), "", "10"},
@@ -701,6 +716,8 @@ TEST_F(MainWindowTest, TitleClicksSortTheCompanyListAndExportsFollow) {
 // place, the rows the user selected stay selected and alone, and the row at
 // the top stays there.
 TEST_F(MainWindowTest, SortedViewKeepsItsSelectionAndPlaceAsRowsArrive) {
+    if (!CollatesByPinyinAndNumber())
+        GTEST_SKIP() << "this system's collation orders neither by pinyin nor numbers";
     window.OnCreated();
     auto label = [](int n) { return "C" + std::to_string(1000 + n); };
     std::vector<std::vector<Text>> rows;
