@@ -88,8 +88,6 @@ void MainWindow::CreateControls() {
     linkLabel_->setText(Q(u"作者博客：") + QString::fromLatin1(MakerHomePage()));
     linkLabel_->setStyleSheet(QStringLiteral("color: rgb(0, 136, 255); background: transparent;"));
 
-    probe_.emplace();
-
     searchButton_ = new QPushButton(Q(u"搜  索"), this);
     searchButton_->setObjectName(QStringLiteral("按钮2"));
     searchButton_->setGeometry(328, 12, 80, 32);
@@ -234,7 +232,8 @@ bool MainWindow::SingleInstanceGuard() {
     localAddresses_ = environment_.localAddresses();
     // Another copy listens on the loopback address alone, whatever the
     // machine's name resolves to.
-    if (probe_->Connect(kGuardAddress, environment_.guardPort, kProbeTimeoutMs)) {
+    // The probe (`客户1`) connects once and closes at once.
+    if (ConnectOnce(kGuardAddress, environment_.guardPort, kProbeTimeoutMs)) {
         LogNote(LogRoom::Guard, std::string("another copy answers at ") + kGuardAddress + " port " +
                                     std::to_string(environment_.guardPort));
         dialogs_.ShowMessage({Gbk(u"本程序已运行,请勿重复运行!"), Gbk(u"系统警告!"),
@@ -246,7 +245,6 @@ bool MainWindow::SingleInstanceGuard() {
     if (!listener_.Listen(environment_.guardPort)) {
         LogNote(LogRoom::Guard, "cannot listen on port " + std::to_string(environment_.guardPort));
     }
-    probe_.reset();
     return true;
 }
 

@@ -129,7 +129,6 @@ private:
     QLabel* keywordLabel_ = nullptr;
     ReportListView* workView_ = nullptr;
     PressLabel* picture_ = nullptr;
-    std::optional<ProbeClient> probe_;
     InstanceListener listener_;
     // The banner's download; abandoned when the window goes.
     WorkLane bannerLane_;

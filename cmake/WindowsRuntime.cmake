@@ -10,7 +10,7 @@ cmake_path(GET qt_core_dll PARENT_PATH qt_bin)
 cmake_path(GET qt_bin PARENT_PATH qt_prefix)
 
 set(program_dlls "")
-foreach(module Core Gui Widgets Network)
+foreach(module Core Gui Widgets)
     list(APPEND program_dlls ${qt_bin}/Qt6${module}.dll)
 endforeach()
 foreach(dll libcurl.dll libpcre2-16.dll libsqlite3-0.dll)
@@ -27,15 +27,16 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     list(APPEND program_dlls ${dll_path})
 endforeach()
 
-# The window's platform, Windows' own look, the banner's GIF and Windows' TLS.
-set(program_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qgif.dll
-    tls/qschannelbackend.dll)
+# The window's platform, Windows' own look and the banner's GIF.
+set(program_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qgif.dll)
 set(program_translations ${LODEXA_QT_TRANSLATIONS_DIR}/qtbase_zh_CN.qm)
 set(qt_conf ${CMAKE_BINARY_DIR}/generated/qt.conf)
 file(WRITE ${qt_conf} "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
 
 set(runtime_dir ${CMAKE_BINARY_DIR}/bin)
-file(COPY ${program_dlls} ${qt_bin}/Qt6Test.dll ${qt_conf} DESTINATION ${runtime_dir})
+# The tests' own servers and clients use Qt's network module; the program does not.
+file(COPY ${program_dlls} ${qt_bin}/Qt6Test.dll ${qt_bin}/Qt6Network.dll ${qt_conf}
+     DESTINATION ${runtime_dir})
 file(COPY ${program_translations} DESTINATION ${runtime_dir}/translations)
 install(TARGETS lodexa RUNTIME DESTINATION .)
 install(FILES ${program_dlls} ${qt_conf} DESTINATION .)

@@ -1,8 +1,11 @@
 #pragma once
-// The guard's listening socket in each system's own calls: the listener needs
-// nothing of a connection but its arrival, so it keeps no object for one.
+// The guard's sockets in each system's own calls: the listener needs nothing
+// of a connection but its arrival, and the probe nothing but whether it was
+// accepted, so neither keeps an object for one.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace lodexa {
 
@@ -19,5 +22,12 @@ GuardSocket OpenGuardSocket(std::uint16_t port);
 int CloseWaitingConnections(GuardSocket socket, int limit);
 
 void CloseGuardSocket(GuardSocket socket);
+
+// Connects to the IPv4 `address` at `port` and closes again at once: true when
+// a listener accepted within `timeoutMs`.
+bool ConnectOnce(const std::string& address, std::uint16_t port, int timeoutMs);
+
+// The machine's IPv4 addresses for its host name, in the resolver's order, at most `limit`.
+std::vector<std::string> ResolveLocalAddresses(int limit);
 
 }  // namespace lodexa

@@ -1,36 +1,8 @@
 #include "platform/instance_sockets.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
 #include <QSocketNotifier>
-#include <QTcpSocket>
 
 namespace lodexa {
-
-std::vector<std::string> ResolveLocalAddresses(int limit) {
-    std::vector<std::string> addresses;
-    const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
-    for (const QHostAddress& address : info.addresses()) {
-        if (static_cast<int>(addresses.size()) >= limit) break;
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            addresses.push_back(address.toString().toStdString());
-        }
-    }
-    return addresses;
-}
-
-ProbeClient::ProbeClient() : socket_(std::make_unique<QTcpSocket>()) {
-    socket_->setObjectName(QStringLiteral("客户1"));
-}
-
-ProbeClient::~ProbeClient() = default;
-
-bool ProbeClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs) {
-    socket_->connectToHost(QHostAddress(QString::fromStdString(address)), port);
-    const bool accepted = socket_->waitForConnected(timeoutMs);
-    socket_->abort();
-    return accepted;
-}
 
 InstanceListener::InstanceListener() = default;
 

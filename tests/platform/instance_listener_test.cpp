@@ -44,17 +44,19 @@ void Flood(std::uint16_t port, int waves, int wave, std::atomic<int>& closedSeen
     }
 }
 
-TEST(InstanceListenerTest, AnswersOnTheLoopbackAddressAlone) {
-    InstanceListener listener;
+// The probe a second copy makes, against the listener the first one keeps.
+TEST(InstanceListenerTest, AnswersTheProbeOnTheLoopbackAddressAlone) {
+    auto listener = std::make_unique<InstanceListener>();
     const std::uint16_t port = testing::FreePort();
-    ASSERT_TRUE(listener.Listen(port));
-    for (const auto& [address, answers] : {std::pair{"127.0.0.1", true}, {"127.0.0.2", false}}) {
-        QTcpSocket peer;
-        peer.connectToHost(QString::fromLatin1(address), port);
-        EXPECT_EQ(peer.waitForConnected(3000), answers) << address;
+    ASSERT_TRUE(listener->Listen(port));
+    for (const auto& [address, answers] :
+         {std::pair{"127.0.0.1", true}, {"127.0.0.2", false}, {"localhost", false}}) {
+        EXPECT_EQ(ConnectOnce(address, port, 3000), answers) << address;
     }
     InstanceListener other;
     EXPECT_FALSE(other.Listen(port)) << "the port is had";
+    listener.reset();
+    EXPECT_FALSE(ConnectOnce(kGuardAddress, port, 3000)) << "nobody listens any more";
 }
 
 // A flood does not hold the event loop up: each turn closes a bounded number
@@ -111,8 +113,7 @@ TEST(InstanceListenerTest, FloodOfConnectsTakesTurnsWithTheEventLoop) {
         "longest_turn_ms",
         static_cast<int>(std::chrono::duration_cast<milliseconds>(longestTurnWall).count()));
 
-    ProbeClient probe;
-    EXPECT_TRUE(probe.Connect(kGuardAddress, port, 3000)) << "a second copy is still refused";
+    EXPECT_TRUE(ConnectOnce(kGuardAddress, port, 3000)) << "a second copy is still refused";
 }
 
 }  // namespace
