@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdlib>
+#include <thread>
 
 #include "app/banner_step.h"
 #include "app/main_window.h"
@@ -12,6 +13,7 @@
 #include "app/skin_setup.h"
 #include "export/export_dialog.h"
 #include "export/part_files.h"
+#include "platform/codepage.h"
 #include "platform/file_size_limit.h"
 #include "platform/font_setup.h"
 #include "platform/gbk.h"
@@ -69,6 +71,8 @@ int RunLodexa(int argc, char** argv) {
     NeverStartASessionBus();
     TreatFileSizeLimitAsWriteFailure();
     const FontSetup fonts;
+    // The window's first texts wait for the code page tables otherwise.
+    const std::jthread codePages(PrepareCodePages);
     QApplication application(argc, argv);
     // The desktop finds the program's entry and icon by this name (Wayland's
     // app id); on X11 the window's class "lodexa" matches StartupWMClass.

@@ -233,6 +233,14 @@ const std::array<char16_t, 0x10000>& RoundTrips() {
     return *trips;
 }
 
+}  // namespace
+
+void PrepareCodePages() {
+    RoundTrips();
+}
+
+namespace {
+
 // One character of text from its round trip: a character beyond the BMP
 // (a surrogate pair on its way) is one "?".
 char16_t RoundTrip(const std::array<char16_t, 0x10000>& trips, char32_t code) {

@@ -12,6 +12,11 @@ namespace lodexa {
 
 enum class CodePage { Gbk, Utf8 };
 
+// Reads the tables every GBK conversion looks characters up in, once per
+// process; the first conversion otherwise waits for them. A program can call
+// it on a thread of its own as it starts.
+void PrepareCodePages();
+
 // Decodes bytes of `from` into UTF-16. A malformed or truncated sequence
 // becomes U+FFFD and decoding goes on after it; nothing is ever dropped silently.
 // A GBK character, malformed or not, always gives exactly one unit.
