@@ -31,10 +31,10 @@ void UnlockShare(CURL*, curl_lock_data data, void*) {
 // Created once and never released: exchanges on worker threads may still run
 // while the process ends.
 CURLSH* MakeCookieStore() {
-    CURLSH* share = curl_share_init();
-    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, LockShare);
-    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    CURLSH* share = curl::Lib().share_init();
+    curl::Lib().share_setopt(share, CURLSHOPT_LOCKFUNC, LockShare);
+    curl::Lib().share_setopt(share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
+    curl::Lib().share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     return share;
 }
 
@@ -56,7 +56,7 @@ void DownloadGroup::Abandon() {
     abandoned_ = true;
     std::lock_guard lock(inFlightMutex);
     for (CURLM* multi : inFlight)
-        curl_multi_wakeup(multi);
+        curl::Lib().multi_wakeup(multi);
 }
 
 void DownloadGroup::Allow() {
@@ -69,13 +69,19 @@ void DownloadGroup::JoinOnThisThread(const DownloadGroup* group) {
 
 namespace curl {
 
-void EnsureReady() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+bool EnsureReady() {
+    static const bool ready = [] {
+        const Calls* calls = FindCalls();
+        return calls != nullptr && calls->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }();
+    return ready;
+}
+
+const Calls& Lib() {
+    return *FindCalls();
 }
 
 CURLSH* CookieStore() {
-    EnsureReady();
     static CURLSH* const store = MakeCookieStore();
     return store;
 }

@@ -3,16 +3,20 @@
 // library's one-time set-up, the in-memory cookie store, the default time-outs
 // and the list of exchanges in flight that abandoning must wake.
 
-#include <curl/curl.h>
-
+#include "platform/curl_calls.h"
 #include "platform/http_client.h"
 
 namespace lodexa::curl {
 
-// Sets the library up on first use; safe from any thread.
-void EnsureReady();
+// Loads and sets the library up on first use; false when it cannot be had.
+// Safe from any thread.
+bool EnsureReady();
 
-// The process-wide cookie store, locked for every use by an exchange.
+// The library's calls, once EnsureReady() has said yes.
+const Calls& Lib();
+
+// The process-wide cookie store, locked for every use by an exchange; once
+// EnsureReady() has said yes.
 CURLSH* CookieStore();
 
 // True when the calling thread's download group has been abandoned.

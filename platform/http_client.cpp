@@ -47,9 +47,9 @@ Text RequestPath(std::string_view path) {
 }
 
 bool IsValidUrl(const Text& url) {
-    CURLU* parsed = curl_url();
-    const bool valid = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
-    curl_url_cleanup(parsed);
+    CURLU* parsed = curl::Lib().url();
+    const bool valid = curl::Lib().url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    curl::Lib().url_cleanup(parsed);
     return valid;
 }
 
@@ -88,8 +88,8 @@ HttpEnd EndOf(CURLcode code, bool connected) {
 // library's multi handle: one per thread, lent to one exchange at a time.
 class ConnectionPool {
 public:
-    ConnectionPool() : multi_(curl_multi_init()) {}
-    ~ConnectionPool() { curl_multi_cleanup(multi_); }
+    ConnectionPool() : multi_(curl::Lib().multi_init()) {}
+    ~ConnectionPool() { curl::Lib().multi_cleanup(multi_); }
     ConnectionPool(const ConnectionPool&) = delete;
     ConnectionPool& operator=(const ConnectionPool&) = delete;
 
@@ -116,7 +116,7 @@ constexpr std::chrono::milliseconds kWaitingSlice(20);
 struct HttpRequest::Exchange {
     using Clock = std::chrono::steady_clock;
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl::Lib().easy_init();
     // The thread's kept connections; an exchange nested in another one's wait
     // uses connections of its own.
     CURLM* multi = ThreadPool().Lend();
@@ -144,21 +144,21 @@ struct HttpRequest::Exchange {
     curl_off_t movedBytes = -1;
 
     Exchange() {
-        if (ownMulti) multi = curl_multi_init();
+        if (ownMulti) multi = curl::Lib().multi_init();
         curl::AddInFlight(multi);
     }
     ~Exchange() { Release(); }
 
     void Release() {
         curl::RemoveInFlight(multi);
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        curl::Lib().multi_remove_handle(multi, easy);
+        curl::Lib().easy_cleanup(easy);
         if (ownMulti) {
-            curl_multi_cleanup(multi);
+            curl::Lib().multi_cleanup(multi);
         } else {
             ThreadPool().GiveBack();
         }
-        curl_slist_free_all(headerLines);
+        curl::Lib().slist_free_all(headerLines);
     }
 
     bool HasUnread() const { return taken < pending.size(); }
@@ -177,7 +177,7 @@ struct HttpRequest::Exchange {
     void Finish(CURLcode code) {
         if (code == CURLE_OK) return Finish();
         Fail(EndOf(code, connected),
-             errorBuffer[0] != '\0' ? Text(errorBuffer) : Text(curl_easy_strerror(code)));
+             errorBuffer[0] != '\0' ? Text(errorBuffer) : Text(curl::Lib().easy_strerror(code)));
     }
 
     void Abandon() {
@@ -193,9 +193,9 @@ struct HttpRequest::Exchange {
         curl_off_t downloaded = 0;
         long headerBytes = 0;
         if (!connected) return -1;
-        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-        curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
-        curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
+        curl::Lib().easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+        curl::Lib().easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
+        curl::Lib().easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
         return uploaded + downloaded + headerBytes;
     }
 
@@ -206,11 +206,11 @@ struct HttpRequest::Exchange {
         while (!HasUnread() && !ended) {
             if (curl::DownloadsAbandoned()) return Abandon();
             int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            if (curl::Lib().multi_perform(multi, &running) != CURLM_OK) {
                 return Fail(HttpEnd::Refused, "the transfer could not be driven");
             }
             int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            while (CURLMsg* message = curl::Lib().multi_info_read(multi, &queued)) {
                 if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                     Finish(message->data.result);
                 }
@@ -229,7 +229,7 @@ struct HttpRequest::Exchange {
                 std::chrono::ceil<std::chrono::milliseconds>(lastProgress + stall - now);
             const auto longest = whileWaiting ? kWaitingSlice : std::chrono::milliseconds(1000);
             const auto wait = std::clamp(untilStall, std::chrono::milliseconds(1), longest);
-            curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+            curl::Lib().multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
             if (whileWaiting) whileWaiting();
         }
     }
@@ -272,27 +272,27 @@ struct HttpRequest::Exchange {
             start = end + 1;
             if (line.empty()) continue;
             if (HasControlCharacter(line)) return false;
-            headerLines = curl_slist_append(headerLines, Text(line).c_str());
+            headerLines = curl::Lib().slist_append(headerLines, Text(line).c_str());
         }
         // A header name with nothing after its colon keeps the library from adding
         // that header itself and is not sent; the caller's own line, if any, is.
         for (const char* own : {"Accept:", "Expect:", "Content-Type:", "Proxy-Connection:"}) {
-            headerLines = curl_slist_append(headerLines, own);
+            headerLines = curl::Lib().slist_append(headerLines, own);
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerLines);
+        curl::Lib().easy_setopt(easy, CURLOPT_HTTPHEADER, headerLines);
         return true;
     }
 
     void SetBody(std::string_view body) {
         if (!body.empty()) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(body.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.data());
-            if (verb != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+            curl::Lib().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                                    static_cast<curl_off_t>(body.size()));
+            curl::Lib().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.data());
+            if (verb != "POST") curl::Lib().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
         } else if (verb == "GET") {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl::Lib().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+            curl::Lib().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
         }
     }
 
@@ -300,11 +300,12 @@ struct HttpRequest::Exchange {
         const auto stall = std::max(timeouts.receive, timeouts.send);
         const long stallSeconds =
             std::max<long>(1, static_cast<long>((stall.count() + 999) / 1000));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(timeouts.connect.count()));
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()));
+        curl::Lib().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                                static_cast<long>(timeouts.connect.count()));
+        curl::Lib().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl::Lib().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+        curl::Lib().easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                                static_cast<long>(timeouts.total.count()));
     }
 };
 
@@ -342,7 +343,7 @@ bool HttpRequest::Send(std::string_view headers, std::string_view body) {
     }
     exchange.SetBody(body);
     exchange.SetTimeouts();
-    curl_multi_add_handle(exchange.multi, exchange.easy);
+    curl::Lib().multi_add_handle(exchange.multi, exchange.easy);
     exchange.Drive();
     return !exchange.failed;
 }
@@ -394,7 +395,7 @@ Text HttpRequest::ErrorText() const {
 
 int HttpRequest::StatusCode() const {
     long status = 0;
-    if (exchange_) curl_easy_getinfo(exchange_->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (exchange_) curl::Lib().easy_getinfo(exchange_->easy, CURLINFO_RESPONSE_CODE, &status);
     return static_cast<int>(status);
 }
 
@@ -425,44 +426,45 @@ std::optional<HttpRequest> HttpConnection::OpenRequest(std::string_view verb, st
         url += DecimalText(port_);
     }
     url += RequestPath(path);
-    curl::EnsureReady();
-    if (!IsValidUrl(url)) return std::nullopt;
+    if (!curl::EnsureReady() || !IsValidUrl(url)) return std::nullopt;
 
     auto exchange = std::make_unique<HttpRequest::Exchange>();
     if (exchange->easy == nullptr || exchange->multi == nullptr) return std::nullopt;
     exchange->verb = Text(verb);
     CURL* easy = exchange->easy;
     const Text& proxy = flags.secure ? httpsProxy_ : httpProxy_;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
-                     version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent_.c_str());
+    curl::Lib().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl::Lib().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // The library reads a long: an enum passed as it is would be an int.
+    curl::Lib().easy_setopt(
+        easy, CURLOPT_HTTP_VERSION,
+        static_cast<long>(version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1));
+    curl::Lib().easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+    curl::Lib().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl::Lib().easy_setopt(easy, CURLOPT_USERAGENT, agent_.c_str());
     // Set even when empty, so proxy settings in the environment never apply.
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.empty() ? "" : ProxyUrl(proxy).c_str());
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, flags.noAutoRedirect ? 0L : 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 30L);
+    curl::Lib().easy_setopt(easy, CURLOPT_PROXY, proxy.empty() ? "" : ProxyUrl(proxy).c_str());
+    curl::Lib().easy_setopt(easy, CURLOPT_NOPROXY, "");
+    curl::Lib().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, flags.noAutoRedirect ? 0L : 1L);
+    curl::Lib().easy_setopt(easy, CURLOPT_MAXREDIRS, 30L);
     const char* redirectTargets = "http";
     if (flags.secure) {
         redirectTargets = "https";
     } else if (flags.followRedirectToHttps) {
         redirectTargets = "http,https";
     }
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirectTargets);
+    curl::Lib().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirectTargets);
     if (!flags.noCookies) {
-        curl_easy_setopt(easy, CURLOPT_SHARE, curl::CookieStore());
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        curl::Lib().easy_setopt(easy, CURLOPT_SHARE, curl::CookieStore());
+        curl::Lib().easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, HttpRequest::Exchange::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HttpRequest::Exchange::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, exchange.get());
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, HttpRequest::Exchange::OnConnected);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, exchange.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorBuffer);
+    curl::Lib().easy_setopt(easy, CURLOPT_WRITEFUNCTION, HttpRequest::Exchange::OnBody);
+    curl::Lib().easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
+    curl::Lib().easy_setopt(easy, CURLOPT_HEADERFUNCTION, HttpRequest::Exchange::OnHeader);
+    curl::Lib().easy_setopt(easy, CURLOPT_HEADERDATA, exchange.get());
+    curl::Lib().easy_setopt(easy, CURLOPT_PREREQFUNCTION, HttpRequest::Exchange::OnConnected);
+    curl::Lib().easy_setopt(easy, CURLOPT_PREREQDATA, exchange.get());
+    curl::Lib().easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorBuffer);
     return HttpRequest(std::move(exchange));
 }
 
