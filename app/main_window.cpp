@@ -54,6 +54,9 @@ MainWindow::MainWindow(HarvestSession& session, UserDialogs& dialogs,
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // The skin (its style, palette and font) goes on before the controls are
+    // made: each is then laid out once, not once more in the skin's font.
+    skinApplied_ = !environment_.applySkin || environment_.applySkin();
     CreateControls();
     BindEvents();
     BindSession();
@@ -211,7 +214,7 @@ void MainWindow::BindSession() {
 }
 
 void MainWindow::OnCreated() {
-    if (environment_.applySkin && !environment_.applySkin()) {
+    if (!skinApplied_) {
         closeWithoutAsking_ = true;
         close();
         return;

@@ -44,8 +44,9 @@ struct StartupEnvironment {
     std::function<std::vector<std::string>()> localAddresses = [] {
         return ResolveLocalAddresses(10);
     };
-    // ApplySkin(12): writes the skin file and attaches it. False when the skin
-    // engine cannot be loaded: the window then closes before it is shown.
+    // ApplySkin(12): writes the skin file and attaches it, as the window is
+    // made, before its controls. False when the skin engine cannot be loaded:
+    // the window then closes in OnCreated, before it is shown.
     std::function<bool()> applySkin;
     // The banner step, last in OnCreated: downloads on `lane` and shows the
     // banner in `picture`.
@@ -110,6 +111,7 @@ private:
     StartupEnvironment environment_;
     std::optional<ListId> menuSource_;
     std::vector<std::string> localAddresses_;
+    bool skinApplied_ = true;
     bool closed_ = false;
     bool closeWithoutAsking_ = false;
     bool placed_ = false;

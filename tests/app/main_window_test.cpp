@@ -78,6 +78,7 @@ protected:
         environment.guardPort = guardPort;
         environment.applySkin = [this] {
             ++skinsApplied;
+            widgetsAtSkin = QApplication::allWidgets().size();
             return true;
         };
         environment.showBanner = [this](WorkLane&, QLabel* picture) { bannerBox = picture; };
@@ -103,7 +104,9 @@ protected:
     testing::ManualClock clock;
     testing::ScriptedDialogs dialogs;
     int skinsApplied = 0;
+    qsizetype widgetsAtSkin = 0;
     QLabel* bannerBox = nullptr;
+    const qsizetype widgetsBeforeWindow = QApplication::allWidgets().size();
     HarvestSession session;
     MainWindow window;
 };
@@ -184,6 +187,9 @@ TEST_F(MainWindowTest, WindowStartsAtItsFirstSizeCaptioned) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Lodexav2.0 - http://")));
     EXPECT_EQ(skinsApplied, 1);
+    // The skin went on with the window made and none of its controls: each
+    // control is laid out once, in the skin's font.
+    EXPECT_EQ(widgetsAtSkin, widgetsBeforeWindow + 1);
 }
 
 TEST_F(MainWindowTest, ListsHaveTheirColumns) {
