@@ -1,17 +1,22 @@
 #include "platform/xlsx_workbook.h"
 
-#include <xlsxwriter.h>
-
 #include "platform/c_runtime_path.h"
+#include "platform/xlsx_calls.h"
 
 namespace lodexa {
 namespace {
+
+// What a workbook fails with when the library cannot be loaded: none of the
+// library's own errors.
+constexpr int kNoLibrary = -1;
 
 class XlsxCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "xlsx"; }
     std::string message(int error) const override {
-        return lxw_strerror(static_cast<lxw_error>(error));
+        const xlsx::Calls* calls = xlsx::FindCalls();
+        if (error == kNoLibrary || calls == nullptr) return "libxlsxwriter cannot be loaded";
+        return calls->error_text(static_cast<lxw_error>(error));
     }
 };
 
@@ -33,6 +38,7 @@ std::string CutToCharacters(const std::string& text, std::size_t limit) {
 }  // namespace
 
 struct XlsxWorkbook::Parts {
+    const xlsx::Calls* calls = xlsx::FindCalls();
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* sheet = nullptr;
     lxw_format* bold = nullptr;
@@ -42,31 +48,36 @@ XlsxWorkbook::XlsxWorkbook(const std::string& path, const std::string& sheetName
     : parts_(std::make_unique<Parts>()) {
     // Constant memory: each row goes to a temporary file once the next one
     // starts, and its texts are written in the cells, not in a shared table.
+    const xlsx::Calls* calls = parts_->calls;
+    if (calls == nullptr) {
+        error_ = XlsxError(kNoLibrary);
+        return;
+    }
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    parts_->workbook = workbook_new_opt(CRuntimePath(path).c_str(), &options);
+    parts_->workbook = calls->new_workbook(CRuntimePath(path).c_str(), &options);
     if (parts_->workbook == nullptr) {
         error_ = XlsxError(LXW_ERROR_MEMORY_MALLOC_FAILED);
         return;
     }
-    parts_->sheet = workbook_add_worksheet(parts_->workbook, sheetName.c_str());
-    parts_->bold = workbook_add_format(parts_->workbook);
+    parts_->sheet = calls->add_worksheet(parts_->workbook, sheetName.c_str());
+    parts_->bold = calls->add_format(parts_->workbook);
     if (parts_->sheet == nullptr || parts_->bold == nullptr) {
         error_ = XlsxError(LXW_ERROR_PARAMETER_VALIDATION);
         return;
     }
-    format_set_bold(parts_->bold);
-    worksheet_freeze_panes(parts_->sheet, 1, 0);
+    calls->set_bold(parts_->bold);
+    calls->freeze_panes(parts_->sheet, 1, 0);
 }
 
 XlsxWorkbook::~XlsxWorkbook() {
-    if (parts_->workbook != nullptr) lxw_workbook_free(parts_->workbook);
+    if (parts_->workbook != nullptr) parts_->calls->free_workbook(parts_->workbook);
 }
 
 void XlsxWorkbook::SetColumnWidth(int column, double characters) {
     if (parts_->sheet == nullptr) return;
     auto index = static_cast<lxw_col_t>(column);
-    Keep(worksheet_set_column(parts_->sheet, index, index, characters, nullptr));
+    Keep(parts_->calls->set_column(parts_->sheet, index, index, characters, nullptr));
 }
 
 void XlsxWorkbook::WriteTitle(int column, const std::string& text) {
@@ -79,7 +90,7 @@ void XlsxWorkbook::WriteText(int row, int column, const std::string& text) {
 
 std::error_code XlsxWorkbook::Close() {
     if (parts_->workbook == nullptr) return error_;
-    lxw_error closed = workbook_close(parts_->workbook);
+    lxw_error closed = parts_->calls->close_workbook(parts_->workbook);
     parts_->workbook = nullptr;
     Keep(closed);
     return error_;
@@ -90,7 +101,7 @@ void XlsxWorkbook::WriteCell(int row, int column, const std::string& text, bool 
     // A text never has fewer bytes than characters: most need no counting.
     std::string cut;
     if (text.size() > kMaxCellCharacters) cut = CutToCharacters(text, kMaxCellCharacters);
-    Keep(worksheet_write_string(
+    Keep(parts_->calls->write_string(
         parts_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
         cut.empty() ? text.c_str() : cut.c_str(), bold ? parts_->bold : nullptr));
 }
