@@ -4,10 +4,12 @@
 // then ends it. Prints the median of each and the median of the ratios A/B
 // taken pair by pair, which holds when the machine's speed drifts.
 //
-//   startup_bench ROUNDS PROGRAM_A PROGRAM_B
+//   startup_bench [--kept-home] ROUNDS PROGRAM_A PROGRAM_B
 //
-// Each program runs with HOME set to a fresh empty folder, so that what it
-// finds there from an earlier round never changes its start.
+// Each program runs with HOME set to a fresh empty folder, so that every
+// round is a first start. With --kept-home each program keeps one folder of
+// its own across its rounds, made by the first round, which is not counted:
+// every counted round is a later start, as a user's are after the first.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -41,12 +43,9 @@ pid_t Start(const char* program, const std::string& home) {
     return child;
 }
 
-// Seconds from the start of `program` until a top-level window is mapped;
-// negative when it exits or 30 s pass first.
-double TimeToMappedWindow(xcb_connection_t* x, const char* program) {
-    const std::string home = std::filesystem::temp_directory_path() / "startup_bench_home";
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
+// Seconds from the start of `program` with HOME in `home` until a top-level
+// window is mapped; negative when it exits or 30 s pass first.
+double TimeToMappedWindow(xcb_connection_t* x, const char* program, const std::string& home) {
     const Clock::time_point start = Clock::now();
     const pid_t child = Start(program, home);
     double seconds = -1;
@@ -64,8 +63,15 @@ double TimeToMappedWindow(xcb_connection_t* x, const char* program) {
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    std::filesystem::remove_all(home);
     return seconds;
+}
+
+// A home folder for `name`, emptied first unless `kept`.
+std::string HomeFolder(const std::string& name, bool kept) {
+    const std::string home = std::filesystem::temp_directory_path() / ("startup_bench_" + name);
+    if (!kept) std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    return home;
 }
 
 double Median(std::vector<double> values) {
@@ -76,10 +82,12 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: startup_bench ROUNDS PROGRAM_A PROGRAM_B\n");
+    const bool keptHome = argc == 5 && std::string(argv[1]) == "--kept-home";
+    if (argc != 4 && !keptHome) {
+        std::fprintf(stderr, "usage: startup_bench [--kept-home] ROUNDS PROGRAM_A PROGRAM_B\n");
         return EXIT_FAILURE;
     }
+    if (keptHome) ++argv;
     const int rounds = std::max(1, std::atoi(argv[1]));
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x)) {
@@ -96,13 +104,14 @@ int main(int argc, char** argv) {
     std::vector<double> b;
     std::vector<double> ratios;
     for (int round = 0; round <= rounds; ++round) {
-        const double first = TimeToMappedWindow(x, argv[2]);
-        const double second = TimeToMappedWindow(x, argv[3]);
+        const bool kept = keptHome && round > 0;
+        const double first = TimeToMappedWindow(x, argv[2], HomeFolder("a", kept));
+        const double second = TimeToMappedWindow(x, argv[3], HomeFolder("b", kept));
         if (first < 0 || second < 0) {
             std::fprintf(stderr, "startup_bench: a program showed no window\n");
             return EXIT_FAILURE;
         }
-        // The first round warms the caches and is not counted.
+        // The first round warms the caches (and makes the kept homes) and is not counted.
         if (round == 0) continue;
         a.push_back(first);
         b.push_back(second);
