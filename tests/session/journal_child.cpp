@@ -1,6 +1,7 @@
 // A harvest session writing its journal, as a process of its own that a test
 // kills in the middle of the harvest. Searches the directory at HOST and
-// prints, whenever the lists have grown, a line
+// prints, whenever the lists have changed and at least every 100 ms (so that
+// a test waiting for a moment hears of it when the harvest has ended), a line
 //
 //   <steady clock in ns> <work rows> <companies>
 //
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     bool deleted = false;
     int reportedWorks = -1;
     int reportedCompanies = -1;
+    auto reportedAt = std::chrono::steady_clock::now();
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, &session, [&] {
         std::string deletedName;
@@ -80,15 +82,18 @@ int main(int argc, char** argv) {
             }
             session.DeleteCompanies({0});
         }
+        const auto now = std::chrono::steady_clock::now();
         if (deletedName.empty() && works.RowCount() == reportedWorks &&
-            companies.RowCount() == reportedCompanies)
+            companies.RowCount() == reportedCompanies &&
+            now - reportedAt < std::chrono::milliseconds(100))
             return;
         reportedWorks = works.RowCount();
         reportedCompanies = companies.RowCount();
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        reportedAt = now;
         std::printf("%lld %d %d %s\n",
                     static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch())
+                            .count()),
                     reportedWorks, reportedCompanies, deletedName.c_str());
         std::fflush(stdout);
     });
