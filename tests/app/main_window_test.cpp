@@ -725,7 +725,9 @@ TEST_F(MainWindowTest, SortedViewKeepsItsSelectionAndPlaceAsRowsArrive) {
     if (!CollatesByPinyinAndNumber())
         GTEST_SKIP() << "this system's collation orders neither by pinyin nor numbers";
     window.OnCreated();
-    auto label = [](int n) { return "C" + std::to_string(1000 + n); };
+    // Appended, not "C" + number: GCC 12 at -O3 takes that for an overlapping
+    // copy (-Wrestrict) and would fail a Release build.
+    auto label = [](int n) { return Text("C").append(std::to_string(1000 + n)); };
     std::vector<std::vector<Text>> rows;
     for (int n = 398; n >= 0; n -= 2)
         rows.push_back({label(n)});
