@@ -9,8 +9,6 @@
 #include <string_view>
 #include <thread>
 
-#include "tests/support/sockets.h"
-
 namespace lodexa::testing {
 
 class LocalHttpServer {
@@ -18,8 +16,14 @@ public:
     // `routes` registers the handlers; the server serves them until destroyed.
     explicit LocalHttpServer(const std::function<void(httplib::Server&)>& routes) {
         routes(server_);
-        // Stopping never waits long for an idle connection a test's thread still holds.
-        server_.set_keep_alive_timeout(kIdleKeepAliveSeconds);
+        // One exchange per connection, closed after it with "Connection: close":
+        // no connection lies idle at the server, so stopping never waits for one
+        // a test's thread still holds. That lets the wait for a connection's
+        // request be long: cpp-httplib gives a first request the keep-alive
+        // wait, and at 0 it closed, unanswered, a connection whose request a
+        // loaded machine sent 10 ms late.
+        server_.set_keep_alive_max_count(1);
+        server_.set_keep_alive_timeout(kFirstRequestWaitSeconds);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
@@ -37,6 +41,8 @@ public:
     }
 
 private:
+    static constexpr int kFirstRequestWaitSeconds = 5;
+
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;

@@ -17,7 +17,7 @@
 namespace lodexa::testing {
 
 #ifdef _WIN32
-// How long the tests' HTTP servers keep an idle connection: see below.
+// How long the demo directory in tests keeps an idle connection: see below.
 inline constexpr int kIdleKeepAliveSeconds = 1;
 
 using SocketHandle = SOCKET;
@@ -53,10 +53,10 @@ inline void StartSockets() {
     static_cast<void>(started);
 }
 #else
-// The tests' HTTP servers close an idle connection at once, so stopping one
-// never waits for a connection a test's thread still holds. Under Wine a
+// The demo directory in tests closes an idle connection at once, so stopping
+// it never waits for a connection a test's thread still holds. Under Wine a
 // request sent on a connection the server is closing fails instead of going
-// out again on a new one (open, see docs/windows.md): there they wait a second.
+// out again on a new one (open, see docs/windows.md): there it waits a second.
 inline constexpr int kIdleKeepAliveSeconds = 0;
 
 using SocketHandle = int;
