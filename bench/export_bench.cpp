@@ -2,14 +2,19 @@
 // of the list (taken on the window's thread), the file's writing (on a work
 // lane) and the whole command in a harvest session, with the longest pause a
 // 5 ms timer (the company walk's period) saw meanwhile: how long the window
-// would have stood still. Each runs five times; the medians are reported.
+// would have stood still. Each runs five times; every run is reported, since a
+// program's first export meets memory the later ones find ready, and then
+// the medians.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "export/export_command.h"
@@ -81,7 +86,7 @@ void BM_ListCopy(benchmark::State& state) {
         ListCopy copy = CopyOfList(list, kMaxWorkbookItems);
         watch.Report(state);
         state.PauseTiming();
-        ListCopy().rows.swap(copy.rows);
+        copy = ListCopy();
         state.ResumeTiming();
     }
 }
@@ -134,12 +139,27 @@ void BM_XlsxWrite(benchmark::State& state) {
         static_cast<double>(std::filesystem::file_size(folder.File("companies.xlsx")));
 }
 
-// The whole command of a harvest session, its dialog answered at once, until
-// it tells what it saved.
+// A user who answers the save dialog after a moment, the window's events
+// going on meanwhile, as in a real dialog: the export readies its copy's
+// memory in that moment.
+class UserTakingAMoment : public testing::ScriptedDialogs {
+public:
+    std::optional<std::string> AskSaveFile(const SaveFileRequest& request) override {
+        QEventLoop dialog;
+        QTimer::singleShot(kMoment, &dialog, &QEventLoop::quit);
+        dialog.exec();
+        return ScriptedDialogs::AskSaveFile(request);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kMoment{300};
+};
+
+// The whole command of a harvest session until it tells what it saved.
 void RunCommand(benchmark::State& state, const std::string& name,
                 void (HarvestSession::*command)()) {
     testing::TempFolder folder;
-    testing::ScriptedDialogs dialogs;
+    UserTakingAMoment dialogs;
     SteadyClock clock;
     HarvestSession session(clock, dialogs, {});
     ReportList& list = session.List(ListId::CompanyList);
@@ -177,11 +197,7 @@ void BM_TextCommand(benchmark::State& state) {
 }
 
 void Medians(benchmark::internal::Benchmark* bench) {
-    bench->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->UseRealTime();
+    bench->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 }
 
 BENCHMARK(BM_ListCopy)->Apply(Medians);

@@ -1,5 +1,6 @@
 #include "export/export_command.h"
 
+#include <future>
 #include <limits>
 
 #include "export/export_messages.h"
@@ -39,18 +40,22 @@ std::optional<ExportCommand> ExportCommand::Begin(ExportFormat format, const Rep
         return std::nullopt;
     }
     if (list.RowCount() == 0 && !ConfirmEmptyExport(dialogs)) return std::nullopt;
+    // The copy's memory is made ready while the user chooses the file.
+    std::future<ListCopy> room =
+        std::async(std::launch::async,
+                   [size = SizeOfCopy(list, MostItems(format))] { return RoomForCopy(size); });
     ConfigureExportDialog(dialog, format, proposal.lastFolder);
     std::optional<std::string> path = AskExportPath(dialog, format, proposal.nameStem);
     if (!path) return std::nullopt;
-    return ExportCommand(format, std::move(*path),
-                         CopyOfList(list, MostItems(format), order ? order() : std::vector<int>()));
+    return ExportCommand(
+        format, std::move(*path),
+        CopyOfList(list, MostItems(format), order ? order() : std::vector<int>(), room.get()));
 }
 
 std::error_code ExportCommand::Write(const OpenOutputFile& openFile) const {
     switch (format_) {
         case ExportFormat::PlainText:
-            return WriteWholeFile(
-                path_, ListAsText(list_, static_cast<int>(list_.titles.size()), "----"), openFile);
+            return WriteWholeFile(path_, ListAsText(list_, list_.ColumnCount(), "----"), openFile);
         case ExportFormat::Xls: {
             XlsWriter writer(openFile);
             CopyListIntoWriter(list_, writer);
@@ -68,9 +73,9 @@ std::optional<SavedExport> ExportCommand::Finish(std::error_code error,
         ReportSaveFailure(dialogs, path_, error);
         return std::nullopt;
     }
-    const int saved = static_cast<int>(list_.rows.size());
-    if (list_.leftOut > 0) ReportCompaniesLeftOut(dialogs, saved, list_.leftOut);
-    return SavedExport{path_, saved, list_.leadingRows};
+    const int saved = list_.RowCount();
+    if (list_.LeftOut() > 0) ReportCompaniesLeftOut(dialogs, saved, list_.LeftOut());
+    return SavedExport{path_, saved, list_.LeadingRows()};
 }
 
 }  // namespace lodexa

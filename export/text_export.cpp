@@ -4,10 +4,10 @@ namespace lodexa {
 
 Text ListAsText(const ListCopy& list, int columnCount, const Text& separator) {
     Text text;
-    for (const auto& item : list.rows) {
+    for (int row = 0; row < list.RowCount(); ++row) {
         for (int column = 0; column < columnCount; ++column) {
             if (column > 0) text += separator;
-            if (column < static_cast<int>(item.size())) text += item[column];
+            if (column < list.ColumnCount()) text += list.Cell(row, column);
         }
         text += "\r\n";
     }

@@ -9,10 +9,10 @@
 namespace lodexa {
 namespace {
 
-std::string Utf8(const Text& gbk) {
+std::string Utf8(std::string_view gbk) {
     bool ascii = std::all_of(gbk.begin(), gbk.end(),
                              [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-    return ascii ? gbk : Utf8FromGbk(gbk);
+    return ascii ? std::string(gbk) : Utf8FromGbk(gbk);
 }
 
 // Wide enough for the longest text of each column: a GBK byte is about one
@@ -21,18 +21,13 @@ std::string Utf8(const Text& gbk) {
 std::vector<double> ColumnWidths(const ListCopy& list) {
     constexpr std::size_t kNarrowest = 6;
     constexpr std::size_t kWidest = 60;
-    std::vector<std::size_t> longest;
-    auto measure = [&](const std::vector<Text>& row) {
-        if (longest.size() < row.size()) longest.resize(row.size(), 0);
-        for (std::size_t column = 0; column < row.size(); ++column)
-            longest[column] = std::max(longest[column], row[column].size());
-    };
-    measure(list.titles);
-    for (const auto& row : list.rows)
-        measure(row);
     std::vector<double> widths;
-    for (std::size_t bytes : longest)
-        widths.push_back(static_cast<double>(std::clamp(bytes + 2, kNarrowest, kWidest)));
+    for (int column = 0; column < list.ColumnCount(); ++column) {
+        std::size_t longest = list.Titles()[static_cast<std::size_t>(column)].size();
+        for (int row = 0; row < list.RowCount(); ++row)
+            longest = std::max(longest, list.Cell(row, column).size());
+        widths.push_back(static_cast<double>(std::clamp(longest + 2, kNarrowest, kWidest)));
+    }
     return widths;
 }
 
@@ -46,13 +41,11 @@ std::error_code WriteWorkbook(const ListCopy& list, const std::string& path,
     std::vector<double> widths = ColumnWidths(list);
     for (std::size_t column = 0; column < widths.size(); ++column)
         book.SetColumnWidth(static_cast<int>(column), widths[column]);
-    for (std::size_t column = 0; column < list.titles.size(); ++column)
-        book.WriteTitle(static_cast<int>(column), Utf8(list.titles[column]));
-    for (std::size_t row = 0; row < list.rows.size(); ++row) {
-        for (std::size_t column = 0; column < list.rows[row].size(); ++column) {
-            book.WriteText(static_cast<int>(row) + 1, static_cast<int>(column),
-                           Utf8(list.rows[row][column]));
-        }
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        book.WriteTitle(column, Utf8(list.Titles()[static_cast<std::size_t>(column)]));
+    for (int row = 0; row < list.RowCount(); ++row) {
+        for (int column = 0; column < list.ColumnCount(); ++column)
+            book.WriteText(row + 1, column, Utf8(list.Cell(row, column)));
     }
     if (std::error_code error = book.Close()) return error;
     return file->Commit();

@@ -110,7 +110,7 @@ void XlsWriter::SetColumnCount(int columnCount, bool keep) {
     }
 }
 
-bool XlsWriter::SetCell(int row, int column, const Text& text) {
+bool XlsWriter::SetCell(int row, int column, std::string_view text) {
     if (!HoldsCell(row, column)) return false;
     cells_[row - 1][column - 1] = text;
     return true;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -58,7 +59,7 @@ public:
     void SetColumnCount(int columnCount, bool keep = false);
     // False, and nothing changes, for a row or column below 1, a column above
     // the bound or a cell the table does not have.
-    bool SetCell(int row, int column, const Text& text);
+    bool SetCell(int row, int column, std::string_view text);
     // Writes the table to `path`, replacing any file there only once the
     // whole stream is written; returns why it could not. A table past the
     // format's row or column numbers is refused and nothing is written; a

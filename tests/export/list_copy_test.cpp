@@ -1,5 +1,7 @@
 // An export's copy of a list in the order a view shows it, cut to the rows a
-// format holds: which rows, and how many of the list's first ones it holds.
+// format holds: which rows, and how many of the list's first ones it holds;
+// the same whether it is filled into memory made ready for it, into too
+// little, or into none.
 
 #include "export/list_copy.h"
 
@@ -24,17 +26,23 @@ TEST(ListCopyTest, TakesTheRowsInTheOrderGivenAndCountsTheLeadingOnes) {
         {{1, 0}, 5, {"b", "a", "c", "d"}, 4},
     };
     ReportList list({"name", "telephone"});
-    list.AppendRows({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+    list.AppendRows({{"a", "1"}, {"b", "2"}, {"c", ""}, {"d", "4444"}});
+    const std::vector<Text> telephones = {"1", "2", "", "4444"};
     for (const Case& c : cases) {
-        const ListCopy copy = CopyOfList(list, c.maxRows, c.order);
-        std::vector<Text> copied;
-        for (const auto& row : copy.rows) {
-            copied.push_back(row[0]);
-            EXPECT_EQ(row[1], std::string(1, static_cast<char>('1' + (row[0][0] - 'a'))));
+        const ListCopy rooms[] = {{}, RoomForCopy(SizeOfCopy(list, c.maxRows)), RoomForCopy(1, 1)};
+        for (const ListCopy& room : rooms) {
+            const ListCopy copy = CopyOfList(list, c.maxRows, c.order, room);
+            EXPECT_EQ(copy.Titles(), (std::vector<Text>{"name", "telephone"}));
+            std::vector<Text> copied;
+            for (int row = 0; row < copy.RowCount(); ++row) {
+                copied.emplace_back(copy.Cell(row, 0));
+                EXPECT_EQ(copy.Cell(row, 1),
+                          telephones[static_cast<std::size_t>(copied.back()[0] - 'a')]);
+            }
+            EXPECT_EQ(copied, c.copied) << c.maxRows;
+            EXPECT_EQ(copy.LeftOut(), 4 - static_cast<int>(c.copied.size()));
+            EXPECT_EQ(copy.LeadingRows(), c.leadingRows) << c.maxRows;
         }
-        EXPECT_EQ(copied, c.copied) << c.maxRows;
-        EXPECT_EQ(copy.leftOut, 4 - static_cast<int>(c.copied.size()));
-        EXPECT_EQ(copy.leadingRows, c.leadingRows) << c.maxRows;
     }
 }
 

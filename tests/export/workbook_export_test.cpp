@@ -88,11 +88,11 @@ TEST_F(WorkbookExportTest, CopyTakesTheFirstRowsAndCountsTheRest) {
     for (const char* name : {"first", "second", "third", "fourth"})
         AppendItem(list, {name});
     const ListCopy copy = CopyOfList(list, 3);
-    EXPECT_EQ(copy.titles, testing::CompanyTitles());
-    ASSERT_EQ(copy.rows.size(), 3u);
-    EXPECT_EQ(copy.rows[2][0], "third");
-    EXPECT_EQ(copy.rows[2].size(), 7u);
-    EXPECT_EQ(copy.leftOut, 1);
+    EXPECT_EQ(copy.Titles(), testing::CompanyTitles());
+    ASSERT_EQ(copy.RowCount(), 3);
+    EXPECT_EQ(copy.Cell(2, 0), "third");
+    EXPECT_EQ(copy.ColumnCount(), 7);
+    EXPECT_EQ(copy.LeftOut(), 1);
 }
 
 TEST_F(WorkbookExportTest, MissingFolderIsReportedAndNothingWritten) {

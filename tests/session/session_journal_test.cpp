@@ -363,10 +363,15 @@ TEST_F(JournalSessionTest, DeletedCompaniesLeaveTheJournalAndTheNextExport) {
     EXPECT_EQ(Rows(run->session.List(ListId::CompanyList)), left);
 
     exportText(*run, "second.txt");
-    ListCopy expected = CopyOfList(run->session.List(ListId::CompanyList), 0);
-    expected.rows = left;
-    EXPECT_EQ(testing::ReadFile(folder.File("second.txt")),
-              ListAsText(expected, static_cast<int>(expected.titles.size()), "----"));
+    const ReportList& restored = run->session.List(ListId::CompanyList);
+    std::vector<Text> titles;
+    for (int column = 0; column < restored.ColumnCount(); ++column)
+        titles.push_back(restored.ColumnTitle(column));
+    ReportList expected(titles);
+    expected.AppendRows(left);
+    EXPECT_EQ(
+        testing::ReadFile(folder.File("second.txt")),
+        ListAsText(CopyOfList(expected, expected.RowCount()), restored.ColumnCount(), "----"));
 
     // Deleted while an export is being written, with a company found meanwhile:
     // the export's companies that are left count as exported, the new one not.
