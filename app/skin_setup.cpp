@@ -85,6 +85,8 @@ SkinEngineInstall InstallSkinEngine(const std::filesystem::path& folder) {
     LogNote(LogRoom::Skin, "the engine at " + target.string() + " is written anew");
     // Written beside and renamed when complete, so a half-written library is
     // never found under the engine's name; a link is replaced, never followed.
+    // Not flushed to the disk, which held a first start back: a copy a power
+    // cut spoiled differs at the next start's check and is written anew.
     if (const std::error_code failed = ReplaceFileWith(target, bytes)) {
         LogNote(LogRoom::Skin,
                 "the engine could not be written to " + target.string() + ": " + failed.message());

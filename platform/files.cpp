@@ -31,7 +31,6 @@ std::error_code ReplaceFileWith(const std::filesystem::path& target,
     WritableFile file = CreateFileBeside(target, temporary, error);
     if (error) return error;
     error = file.Write(bytes);
-    if (!error) error = file.Sync();
     const std::error_code closed = file.Close();
     if (!error) error = closed;
     if (!error) error = RenameFile(temporary, target);
@@ -39,7 +38,6 @@ std::error_code ReplaceFileWith(const std::filesystem::path& target,
         RemoveFile(temporary);
         return error;
     }
-    SyncFolder(target.parent_path());
     return {};
 }
 

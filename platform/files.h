@@ -58,9 +58,11 @@ WritableFile CreateFileBeside(const std::filesystem::path& target, std::filesyst
 // file.
 WritableFile OpenOwnFile(const std::filesystem::path& path);
 
-// Makes `bytes` the content of `target`: written beside it, flushed to the
-// disk and renamed over it, so that the target is never found half-written.
-// After a failure the target is as it was and nothing is left beside it.
+// Makes `bytes` the content of `target`: written beside it and renamed over
+// it, so that the target is never found half-written while the system runs.
+// Not flushed to the disk: after a power cut the target may be found empty or
+// short, which whoever reads it must check. After a failure the target is as
+// it was and nothing is left beside it.
 std::error_code ReplaceFileWith(const std::filesystem::path& target,
                                 std::span<const unsigned char> bytes);
 

@@ -42,6 +42,7 @@ TEST(CodePageTest, CodePage936HasTheEuroSign) {
 
 TEST(CodePageTest, UnmappableCharactersBecomeOneQuestionMark) {
     EXPECT_EQ(FromUtf16(u"a😀b", CodePage::Gbk), "a?b");
+    EXPECT_EQ(FromUtf16(u"a한b", CodePage::Gbk), "a?b");
     EXPECT_EQ(FromUtf16(u"a\xD800"
                         "b",
                         CodePage::Gbk),
