@@ -54,7 +54,7 @@ ListCopy CopyOfList(const ReportList& list, int maxRows, std::span<const int> or
         if (row >= 0 && row < list.RowCount() && !copied[static_cast<std::size_t>(row)])
             copyRow(row);
     }
-    for (int row = 0; copiedRows < rows; ++row) {
+    for (int row = 0; row < list.RowCount() && copiedRows < rows; ++row) {
         if (copied.empty() || !copied[static_cast<std::size_t>(row)]) copyRow(row);
     }
     copy.rowCount_ = rows;
