@@ -26,7 +26,7 @@ bool IsListed(const ReportList& companyList, const Text& title, const Text& name
 }  // namespace
 
 CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url) {
-    CompanyPage page{fetch(url), {}, {}};
+    CompanyPage page{fetch(url), {}, {}, {}};
     MakeReadable(page.download);
     if (page.download.failure != DownloadFailure::None) return page;
     // Group 7, the mail link's visible text, is not kept.
@@ -63,7 +63,7 @@ RetryDecision DetailHarvester::FinishStep(const CompanyPage& page, ReportList& w
                                           ReportList& companyList, StatusTexts& status,
                                           SiteWatch& site) {
     const RetryDecision decision =
-        retries_.After(page.download, plan_, site, page.knownGoodAnswered);
+        retries_.After(page.download, plan_, site, page.knownGoodAnswered, page.asked);
     const int row = visiting_;
     LogRetryDecision(workList.GetCellText(row, 1), page.download, decision);
     if (decision.action == RetryDecision::Action::Retry) return decision;
@@ -72,7 +72,7 @@ RetryDecision DetailHarvester::FinishStep(const CompanyPage& page, ReportList& w
     if (decision.action == RetryDecision::Action::GiveUp) {
         failedRows_.push_back(row);
     } else {
-        site.Answered(workList.GetCellText(row, 1));
+        site.Answered(workList.GetCellText(row, 1), page.asked);
         TakeCompanies(page, workList, row, companyList);
     }
     if (!visitingRetake_) {

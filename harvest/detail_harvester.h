@@ -39,6 +39,8 @@ struct CompanyPage {
     // Whether a page known to work answered when asked beside this one; none
     // when it was not asked.
     std::optional<bool> knownGoodAnswered;
+    // The download's number from SiteWatch::Ask; none when it was not numbered.
+    std::optional<long long> asked;
 };
 
 // Downloads the company page at `url` and matches its company blocks; runs on

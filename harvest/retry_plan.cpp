@@ -35,7 +35,8 @@ void LogRetryDecision(std::string_view url, const PageDownload& download,
 }
 
 RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan& plan,
-                                  SiteWatch& site, std::optional<bool> knownGoodAnswered) {
+                                  SiteWatch& site, std::optional<bool> knownGoodAnswered,
+                                  std::optional<long long> asked) {
     RetryDecision decision;
     decision.failure = download.failure;
     decision.status = download.status;
@@ -58,12 +59,12 @@ RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan&
         case DownloadFailure::Transient: {
             // What the site did with other requests since this page's last try.
             const bool earlier = transientTries_ > 0;
-            const bool othersAnswered = earlier && site.Answers() > answersAtLastTry_;
+            const bool othersAnswered = earlier && site.LatestAnswered() > askedAtLastTry_;
             const bool othersFailed = earlier && site.Failures() > failuresAtLastTry_;
             const bool siteAnswers = othersAnswered || knownGoodAnswered == true;
             if (!siteAnswers && (othersFailed || knownGoodAnswered == false)) sawSiteDown_ = true;
             site.Failed();
-            answersAtLastTry_ = site.Answers();
+            askedAtLastTry_ = asked ? *asked : site.Ask();
             failuresAtLastTry_ = site.Failures();
             ++failedTries_;
             if (++transientTries_ >= plan.tries) {

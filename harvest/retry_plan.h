@@ -57,11 +57,12 @@ void LogRetryDecision(std::string_view url, const PageDownload& download,
 // The failed tries of the page or company a walk is on.
 class RetryCounter {
 public:
-    // What to do after `download` of the page, which it tells `site` when it
-    // failed. `knownGoodAnswered` tells whether a page known to work answered
-    // when asked beside it.
+    // What to do after `download` of the page, asked for as `asked` (just now
+    // when none), which it tells `site` when it failed. `knownGoodAnswered`
+    // tells whether a page known to work answered when asked beside it.
     RetryDecision After(const PageDownload& download, const RetryPlan& plan, SiteWatch& site,
-                        std::optional<bool> knownGoodAnswered = {});
+                        std::optional<bool> knownGoodAnswered = {},
+                        std::optional<long long> asked = {});
     // True once the page's next try is its last or past it: that try also asks
     // for a page known to work, to tell a broken page from a site that is down.
     bool WantsProbe(const RetryPlan& plan) const { return transientTries_ >= plan.tries - 1; }
@@ -74,9 +75,11 @@ private:
     int failedTries_ = 0;
     int transientTries_ = 0;
     int outageTries_ = 0;
-    // What the site had answered and failed when this page last failed, and
-    // whether it failed others while answering none since the page's first try.
-    long long answersAtLastTry_ = 0;
+    // When this page's last try was asked for and what the site had failed
+    // by its end, and whether it failed others while answering none since the
+    // page's first try. Only answers to downloads asked after that try tell
+    // that the site answers: one asked before an outage may arrive during it.
+    long long askedAtLastTry_ = 0;
     long long failuresAtLastTry_ = 0;
     bool sawSiteDown_ = false;
 };

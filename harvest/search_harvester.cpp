@@ -13,7 +13,7 @@
 namespace lodexa {
 
 ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
-    ResultPage page{fetch(url), {}, {}};
+    ResultPage page{fetch(url), {}, {}, {}};
     MakeReadable(page.download);
     if (page.download.failure != DownloadFailure::None) return page;
     for (std::vector<Text>& texts : MatchPage(SearchResultPattern(), page.download.body, {1, 2}))
@@ -44,7 +44,7 @@ std::optional<Text> SearchHarvester::BeginStep(const Text& keyword, const Text& 
 RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& workList,
                                           StatusTexts& status, SiteWatch& site) {
     const RetryDecision decision =
-        retries_.After(page.download, plan_, site, page.knownGoodAnswered);
+        retries_.After(page.download, plan_, site, page.knownGoodAnswered, page.asked);
     LogRetryDecision(url_, page.download, decision);
     retrying_ = decision.action == RetryDecision::Action::Retry;
     if (retrying_) return decision;
@@ -53,7 +53,7 @@ RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& wo
     if (decision.action == RetryDecision::Action::GiveUp) {
         failedPages_.push_back(asked_);
     } else {
-        site.Answered(url_);
+        site.Answered(url_, page.asked);
         if (!keywordFirstRow_) keywordFirstRow_ = workList.RowCount();
         const bool nothingNew =
             std::all_of(page.listings.begin(), page.listings.end(),

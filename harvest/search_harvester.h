@@ -28,6 +28,8 @@ struct ResultPage {
     // Whether a page known to work answered when asked beside this one; none
     // when it was not asked.
     std::optional<bool> knownGoodAnswered;
+    // The download's number from SiteWatch::Ask; none when it was not numbered.
+    std::optional<long long> asked;
 };
 
 // Where the search walk stands after the last step it applied: enough for

@@ -5,6 +5,9 @@
 // requests, or a page known to work answers when asked; when it answers
 // nothing, the site is down, and the walks wait for it as long as it takes.
 
+#include <algorithm>
+#include <optional>
+
 #include "core/text.h"
 #include "harvest/page_fetch.h"
 
@@ -12,22 +15,28 @@ namespace lodexa {
 
 class SiteWatch {
 public:
-    // The page at `url` arrived and could be read.
-    void Answered(const Text& url) {
-        ++answers_;
+    // Numbers a download as it is asked for, so that an answer tells what the
+    // site did after a given moment, however late it is applied.
+    long long Ask() { return ++asks_; }
+    // The page at `url`, asked for as `asked` (just now when none), arrived
+    // and could be read.
+    void Answered(const Text& url, std::optional<long long> asked = {}) {
+        latestAnswered_ = std::max(latestAnswered_, asked ? *asked : Ask());
         knownGood_ = url;
     }
     // A download failed for a reason that may pass.
     void Failed() { ++failures_; }
-    // Pages that arrived and downloads that failed so far; a failing page
-    // notes both at each try, to see what the site did with others meanwhile.
-    long long Answers() const { return answers_; }
+    // The number of the latest-asked download that was answered, 0 before
+    // the first, and the downloads that failed so far: a failing page notes
+    // both at each try, to see what the site did with others meanwhile.
+    long long LatestAnswered() const { return latestAnswered_; }
     long long Failures() const { return failures_; }
     // The address that answered last; empty before the first.
     const Text& KnownGood() const { return knownGood_; }
 
 private:
-    long long answers_ = 0;
+    long long asks_ = 0;
+    long long latestAnswered_ = 0;
     long long failures_ = 0;
     Text knownGood_;
 };

@@ -440,12 +440,14 @@ void HarvestSession::Step(StepWalker& walker, const std::optional<Text>& url, bo
     std::optional<Text> knownGood;
     if (probe && !site_.KnownGood().empty() && site_.KnownGood() != *url)
         knownGood = site_.KnownGood();
-    walker.Run([this, read, apply, fetch = setup_.fetchPage, url = *url, knownGood] {
-        auto page = std::make_shared<Page>(read(fetch, url));
-        if (knownGood && page->download.failure == DownloadFailure::Transient)
-            page->knownGoodAnswered = PageAnswers(fetch, *knownGood);
-        return [this, apply, page] { (this->*apply)(*page); };
-    });
+    walker.Run(
+        [this, read, apply, fetch = setup_.fetchPage, url = *url, knownGood, asked = site_.Ask()] {
+            auto page = std::make_shared<Page>(read(fetch, url));
+            page->asked = asked;
+            if (knownGood && page->download.failure == DownloadFailure::Transient)
+                page->knownGoodAnswered = PageAnswers(fetch, *knownGood);
+            return [this, apply, page] { (this->*apply)(*page); };
+        });
 }
 
 void HarvestSession::ApplySearchStep(const ResultPage& page) {

@@ -22,8 +22,9 @@ PageDownload Answer(DownloadFailure failure, int status = 0, seconds retryAfter 
     return download;
 }
 
-// What the site did with other requests since the page's last try.
-enum class Others { Nothing, Answered, Failed };
+// What the site did with other requests since the page's last try;
+// AnsweredLate: a download asked for before the page's first try arrived.
+enum class Others { Nothing, Answered, Failed, AnsweredLate };
 
 struct Try {
     PageDownload download;
@@ -47,10 +48,13 @@ TEST_P(RetryCounterTest, DecidesPauseAndLastTry) {
     RetryCounter counter;
     SiteWatch site;
     site.Answered("http://d.test/earlier.html");
+    const long long askedBefore = site.Ask();
     int number = 1;
     for (const Try& attempt : GetParam().tries) {
         if (attempt.others == Others::Answered) site.Answered("http://d.test/other.html");
         if (attempt.others == Others::Failed) site.Failed();
+        if (attempt.others == Others::AnsweredLate)
+            site.Answered("http://d.test/slow.html", askedBefore);
         const RetryDecision decision =
             counter.After(attempt.download, RetryPlan{}, site, attempt.knownGoodAnswered);
         EXPECT_EQ(decision.action, attempt.action) << "try " << number;
@@ -104,6 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {kBusy, Action::Retry, seconds(8)},
                    {kBusy, Action::Retry, seconds(16)},
                    {kBusy, Action::GiveUp, seconds(0), Others::Nothing, true}}},
+        RetryCase{"an_answer_asked_for_before_the_outage_is_no_sign_the_site_answers",
+                  {{kBusy, Action::Retry, seconds(1)},
+                   {kBusy, Action::Retry, seconds(2)},
+                   {kBusy, Action::Retry, seconds(4)},
+                   {kBusy, Action::Retry, seconds(8)},
+                   {kBusy, Action::Retry, seconds(16), Others::AnsweredLate},
+                   {kBusy, Action::Retry, seconds(1), Others::Failed, false, true}}},
         RetryCase{"site_back_after_failing_others_gives_the_page_its_tries_again",
                   {{kBusy, Action::Retry, seconds(1)},
                    {kBusy, Action::Retry, seconds(2), Others::Failed},
