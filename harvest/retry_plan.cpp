@@ -67,11 +67,19 @@ RetryDecision RetryCounter::After(const PageDownload& download, const RetryPlan&
             askedAtLastTry_ = asked ? *asked : site.Ask();
             failuresAtLastTry_ = site.Failures();
             ++failedTries_;
+            const bool answeredBefore = siteAnsweredAtLastTry_;
+            siteAnsweredAtLastTry_ = siteAnswers;
             if (++transientTries_ >= plan.tries) {
                 if (siteAnswers && !sawSiteDown_) {
-                    // The site answers while this page keeps failing: it is broken.
-                    decision.action = RetryDecision::Action::GiveUp;
-                    return decision;
+                    if (answeredBefore) {
+                        // The site answers while this page keeps failing: it is broken.
+                        decision.action = RetryDecision::Action::GiveUp;
+                        return decision;
+                    }
+                    // The site answered only at this try: it may have come back
+                    // just after the page's request, so one more try, soon.
+                    decision.pause = retryAfter.count() > 0 ? retryAfter : plan.firstPause;
+                    break;
                 }
                 if (siteAnswers) {
                     // The site is back after failing others too: the page's

@@ -1,9 +1,10 @@
 #pragma once
 // How a walk tries a page again: a failure that may pass after growing pauses
 // up to a last try; past it, for as long as the site answers nothing else (an
-// outage, waited out), and with its tries again when the site comes back after
-// failing others meanwhile; an unreachable site for as long as it takes; a
-// final failure never.
+// outage, waited out), once more when the site answered only at the last try,
+// and with its tries again when the site comes back after failing others
+// meanwhile; an unreachable site for as long as it takes; a final failure
+// never.
 
 #include <chrono>
 #include <optional>
@@ -82,6 +83,9 @@ private:
     long long askedAtLastTry_ = 0;
     long long failuresAtLastTry_ = 0;
     bool sawSiteDown_ = false;
+    // Whether the site answered at the page's previous try: a page is broken
+    // only when it fails while the site answers both before and at its try.
+    bool siteAnsweredAtLastTry_ = false;
 };
 
 }  // namespace lodexa
