@@ -64,9 +64,10 @@ public:
     RetryDecision After(const PageDownload& download, const RetryPlan& plan, SiteWatch& site,
                         std::optional<bool> knownGoodAnswered = {},
                         std::optional<long long> asked = {});
-    // True once the page's next try is its last or past it: that try also asks
-    // for a page known to work, to tell a broken page from a site that is down.
-    bool WantsProbe(const RetryPlan& plan) const { return transientTries_ >= plan.tries - 1; }
+    // True once the page's next try is one of its last two or past them: that
+    // try also asks for a page known to work, to tell a broken page from a
+    // site that is down or only just came back.
+    bool WantsProbe(const RetryPlan& plan) const { return transientTries_ >= plan.tries - 2; }
     // The walk goes on to another page or company.
     void Reset() { *this = RetryCounter(); }
 

@@ -76,11 +76,10 @@ TEST(FailingPageTest, IsGivenUpShownKeptAndTakenAgainOnceItMends) {
     ASSERT_TRUE(HarvestToTheEnd(run->session, run->clock));
     const Text ended = StatusOf(run->session, StatusPart::Progress);
     EXPECT_TRUE(ended.starts_with(Gbk(u"采集结束；") + failed)) << ended;
-    EXPECT_EQ(asked(), 7) << "six tries and one more after the page known to work answered, "
-                             "then given up";
+    EXPECT_EQ(asked(), 6) << "six tries, then given up";
 
     ASSERT_TRUE(HarvestToTheEnd(run->session, run->clock));
-    EXPECT_EQ(asked(), 14) << "the next search took the failed company again first";
+    EXPECT_EQ(asked(), 12) << "the next search took the failed company again first";
     EXPECT_EQ(StatusOf(run->session, StatusPart::Progress), ended);
     run.reset();
 
@@ -95,7 +94,7 @@ TEST(FailingPageTest, IsGivenUpShownKeptAndTakenAgainOnceItMends) {
     demo.Site().MendPages();
     run->session.RetakeFailed();
     ASSERT_TRUE(RunSessionUntil(run->clock, [&] { return !run->session.Running(); }));
-    EXPECT_EQ(asked(), 15);
+    EXPECT_EQ(asked(), 13);
     const ReportList& companies = run->session.List(ListId::CompanyList);
     const Text name = GbkFromUtf8(demo.Site().Data().Find(failing)->name);
     EXPECT_NE(companies.FindRow(name), -1) << "taken in once it mended";
