@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QDeadlineTimer>
 #include <QProcess>
 
 #include <algorithm>
@@ -612,10 +613,21 @@ struct JournalChild {
         EXPECT_TRUE(process.waitForStarted(10000));
     }
     // Reads the reports until the last one is `enough`; false when the child
-    // stopped reporting first.
-    bool ReadUntil(const std::function<bool(const Report&)>& enough) {
+    // stopped reporting first, or kept reporting for five minutes without
+    // getting there (its harvest stuck), which would otherwise hang the test.
+    ::testing::AssertionResult ReadUntil(const std::function<bool(const Report&)>& enough) {
+        const QDeadlineTimer stuck(std::chrono::minutes(5));
         while (reports.empty() || !enough(reports.back())) {
-            if (!process.waitForReadyRead(30000)) return false;
+            if (stuck.hasExpired() || !process.waitForReadyRead(30000)) {
+                return ::testing::AssertionFailure()
+                       << (stuck.hasExpired() ? "the child did not get there in five minutes"
+                                              : "the child stopped reporting")
+                       << "; its last report: "
+                       << (reports.empty()
+                               ? std::string("none")
+                               : std::to_string(reports.back().works) + " rows, " +
+                                     std::to_string(reports.back().companies) + " companies");
+            }
             pending += process.readAll().toStdString();
             for (auto end = pending.find('\n'); end != std::string::npos;
                  end = pending.find('\n')) {
@@ -629,7 +641,7 @@ struct JournalChild {
                 reports.push_back(report);
             }
         }
-        return true;
+        return ::testing::AssertionSuccess();
     }
     // SIGKILL, or on Windows TerminateProcess: no chance to tidy up.
     void Kill() {
@@ -665,9 +677,8 @@ class KilledHarvestTest : public ChildHarvestTest,
 // completes as if nothing had happened.
 TEST_P(KilledHarvestTest, RestoresWhatTheKilledProgramHeldASecondBefore) {
     JournalChild child(Journal(), demo.Host());
-    ASSERT_TRUE(child.ReadUntil([](const Report& last) {
-        return last.companies >= GetParam().companies;
-    })) << "the child stopped reporting";
+    ASSERT_TRUE(
+        child.ReadUntil([](const Report& last) { return last.companies >= GetParam().companies; }));
     const auto killedAt = std::chrono::steady_clock::now().time_since_epoch();
     child.Kill();
 
