@@ -606,6 +606,8 @@ struct JournalChild {
     JournalChild(const std::filesystem::path& journal, const std::string& host,
                  QStringList more = {}) {
         process.setProgram(QStringLiteral(LODEXA_JOURNAL_CHILD));
+        // What the child logs (QT_LOGGING_RULES) shows among the test's output.
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.setArguments(
             QStringList{QString::fromStdString(journal.string()), QString::fromStdString(host)} +
             more);
