@@ -265,6 +265,10 @@ void HarvestJournal::Close() {
     owned_ = false;
 }
 
+bool HarvestJournal::AllWritten() const {
+    return writer_ && writer_->AllWritten();
+}
+
 // Only what the step appended is copied: the lists only grow between two
 // clears, but for a delete, after which the company list is copied whole.
 void HarvestJournal::Record(bool emptyFirst, bool emptyCompaniesFirst) {

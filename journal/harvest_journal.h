@@ -83,6 +83,8 @@ public:
     void Exported(ListEdition edition, int companies);
     // Companies listed that no export has saved.
     int UnexportedCompanies() const;
+    // Every step recorded so far is written to the journal's file.
+    bool AllWritten() const;
 
     // The window closes: the journal is kept when companies were not
     // exported and removed otherwise.

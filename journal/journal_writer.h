@@ -46,6 +46,9 @@ public:
         if (!writing_ && !gather_.isActive()) WriteWaiting();
     }
     bool Failed() const { return failed_; }
+    // Everything handed over is written, if not yet put on the disk: a
+    // process killed now loses none of it.
+    bool AllWritten() const { return !failed_ && !writing_ && waiting_.empty(); }
 
 private:
     // What the lane's thread did with a batch of changes.

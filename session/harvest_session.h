@@ -90,6 +90,9 @@ public:
     // Once only; the commands that change the lists open it first.
     void OpenJournal();
     bool JournalOpened() const { return journalOpened_; }
+    // What the lists hold is written to the journal: a process killed now
+    // loses none of it.
+    bool JournalWritten() const { return journal_.AllWritten(); }
 
     // The user's commands.
     // The keyword as typed. One holding a character GBK cannot hold is not

@@ -1,11 +1,12 @@
 // A harvest session writing its journal, as a process of its own that a test
 // kills in the middle of the harvest. Searches the directory at HOST and
-// prints, whenever the lists have changed and at least every 100 ms (so that
-// a test waiting for a moment hears of it when the harvest has ended), a line
+// prints, whenever the lists or the journal have changed and at least every
+// 100 ms (so that a test waiting for a moment hears of it when the harvest
+// has ended), a line
 //
-//   <steady clock in ns> <work rows> <companies>
+//   <steady clock in ns> <work rows> <companies> <1 when the journal holds them, else 0>
 //
-// so that the test knows what the session had applied, and when. With
+// so that the test knows what the session had applied and written, and when. With
 // DELETE_AT, once the company list holds that many companies the first is
 // deleted, as the user deletes it, and that line ends with its name's GBK
 // bytes in hexadecimal (0: nothing is deleted). With keywords after it, the
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     bool deleted = false;
     int reportedWorks = -1;
     int reportedCompanies = -1;
+    bool reportedWritten = false;
     auto reportedAt = std::chrono::steady_clock::now();
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, &session, [&] {
@@ -85,16 +87,18 @@ int main(int argc, char** argv) {
         const auto now = std::chrono::steady_clock::now();
         if (deletedName.empty() && works.RowCount() == reportedWorks &&
             companies.RowCount() == reportedCompanies &&
+            session.JournalWritten() == reportedWritten &&
             now - reportedAt < std::chrono::milliseconds(100))
             return;
         reportedWorks = works.RowCount();
         reportedCompanies = companies.RowCount();
+        reportedWritten = session.JournalWritten();
         reportedAt = now;
-        std::printf("%lld %d %d %s\n",
+        std::printf("%lld %d %d %d %s\n",
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch())
                             .count()),
-                    reportedWorks, reportedCompanies, deletedName.c_str());
+                    reportedWorks, reportedCompanies, reportedWritten ? 1 : 0, deletedName.c_str());
         std::fflush(stdout);
     });
     report.start(1);

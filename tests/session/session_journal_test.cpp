@@ -592,12 +592,14 @@ TEST_F(SlowDirectoryTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
     EXPECT_LT(kept.cursor, static_cast<int>(kept.works.size()));
 }
 
-// One line of the child's report: when, how many rows each list had, and the
-// name of the company it had just deleted, if it had.
+// One line of the child's report: when, how many rows each list had, whether
+// the journal held them all, and the name of the company it had just deleted,
+// if it had.
 struct Report {
     std::int64_t ns = 0;
     int works = 0;
     int companies = 0;
+    bool written = false;
     Text deleted;
 };
 
@@ -637,7 +639,7 @@ struct JournalChild {
                 pending.erase(0, end + 1);
                 Report report;
                 std::string hex;
-                line >> report.ns >> report.works >> report.companies >> hex;
+                line >> report.ns >> report.works >> report.companies >> report.written >> hex;
                 for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
                     report.deleted += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
                 reports.push_back(report);
@@ -673,23 +675,21 @@ protected:
 class KilledHarvestTest : public ChildHarvestTest,
                           public ::testing::WithParamInterface<KillCase> {};
 
-// `kill -9` in the middle of a harvest loses at most the steps of the last
-// second: the next start restores every row the program held a second before
-// the kill, with the walks where those rows put them, and the harvest then
-// completes as if nothing had happened.
-TEST_P(KilledHarvestTest, RestoresWhatTheKilledProgramHeldASecondBefore) {
+// `kill -9` in the middle of a harvest loses only the steps the journal had
+// not written yet (those of the last twentieth of a second, on a disk that
+// keeps up): the next start restores every row the program held when its
+// journal last held them all, with the walks where those rows put them, and
+// the harvest then completes as if nothing had happened.
+TEST_P(KilledHarvestTest, RestoresWhatTheKilledProgramHadWritten) {
     JournalChild child(Journal(), demo.Host());
-    ASSERT_TRUE(
-        child.ReadUntil([](const Report& last) { return last.companies >= GetParam().companies; }));
-    const auto killedAt = std::chrono::steady_clock::now().time_since_epoch();
+    ASSERT_TRUE(child.ReadUntil(
+        [](const Report& last) { return last.companies >= GetParam().companies && last.written; }));
     child.Kill();
 
-    // What the program held a second before the kill.
-    const std::int64_t secondBefore =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(killedAt).count() - 1'000'000'000;
+    // What the program held when the journal last held it all.
     Report held;
     for (const Report& report : child.reports) {
-        if (report.ns <= secondBefore) held = report;
+        if (report.written) held = report;
     }
 
     testing::ScriptedDialogs dialogs;
@@ -697,15 +697,10 @@ TEST_P(KilledHarvestTest, RestoresWhatTheKilledProgramHeldASecondBefore) {
     auto run = Start(dialogs);
     const int works = run->session.List(ListId::WorkList).RowCount();
     const int companies = Companies(*run);
-    // A journal without companies is not offered back.
-    if (held.companies > 0) {
-        EXPECT_GE(works, held.works);
-        EXPECT_GE(companies, held.companies);
-    }
-    if (companies > 0) {
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0].text, RestoreQuestion(companies, companies));
-    }
+    EXPECT_GE(works, held.works);
+    EXPECT_GE(companies, held.companies);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, RestoreQuestion(companies, companies));
 
     // The rows are the directory's, in its order, and the walks stand after
     // them: nothing before them is asked for again.
@@ -758,13 +753,10 @@ TEST_F(ChildHarvestTest, KilledQueueGoesOnWithItsKeyword) {
     for (const std::u16string& keyword : keywords)
         more << QString::fromStdU16String(keyword);
     JournalChild child(Journal(), demo.Host(), more);
-    // Killed two seconds (by the child's clock) into the second keyword's
-    // listings: the journal holds all but the last second.
+    // Killed in the second keyword's listings, once the journal holds some.
     const int firstWorks = static_cast<int>(demo.Site().Data().Search("医用口罩").size());
-    ASSERT_TRUE(child.ReadUntil([&](const Report& last) { return last.works > firstWorks; }));
-    const std::int64_t secondKeywordAt = child.reports.back().ns;
     ASSERT_TRUE(child.ReadUntil(
-        [&](const Report& last) { return last.ns >= secondKeywordAt + 2'000'000'000; }));
+        [&](const Report& last) { return last.works > firstWorks && last.written; }));
     child.Kill();
 
     testing::ScriptedDialogs dialogs;
@@ -779,21 +771,23 @@ TEST_F(ChildHarvestTest, KilledQueueGoesOnWithItsKeyword) {
               testing::CompaniesOfKeywords(demo, keywords));
 }
 
-// A company deleted a second before a `kill -9` stays deleted: the next start
-// restores the list without it, with what was harvested after the delete.
+// A company deleted before a `kill -9` stays deleted once the journal has
+// written the delete: the next start restores the list without it, with what
+// was harvested after the delete.
 TEST_F(ChildHarvestTest, CompanyDeletedBeforeAKillStaysDeleted) {
     JournalChild child(Journal(), demo.Host(), {QStringLiteral("20")});
     ASSERT_TRUE(child.ReadUntil([](const Report& last) { return !last.deleted.empty(); }));
     const Report deletion = child.reports.back();
-    ASSERT_TRUE(child.ReadUntil(
-        [&](const Report& last) { return last.ns >= deletion.ns + 1'000'000'000; }));
+    ASSERT_TRUE(
+        child.ReadUntil([&](const Report& last) { return last.written && last.ns > deletion.ns; }));
+    const Report written = child.reports.back();
     child.Kill();
 
     testing::ScriptedDialogs dialogs;
     dialogs.SetNextAnswer(MessageAnswer::Yes);
     auto run = Start(dialogs);
     const ReportList& companies = run->session.List(ListId::CompanyList);
-    ASSERT_GE(companies.RowCount(), deletion.companies);
+    ASSERT_GE(companies.RowCount(), written.companies);
     // The first company was deleted; a listing of it further on may list it again.
     EXPECT_NE(companies.GetCellText(0, 0), deletion.deleted);
     EXPECT_EQ(dialogs.messages.size(), 1u);
