@@ -616,12 +616,28 @@ struct JournalChild {
         process.start();
         EXPECT_TRUE(process.waitForStarted(10000));
     }
-    // Reads the reports until the last one is `enough`; false when the child
-    // stopped reporting first, or kept reporting for five minutes without
-    // getting there (its harvest stuck), which would otherwise hang the test.
+    // Reads the reports until one is `enough`, which is then the last read
+    // (those after it wait for the next call); false when the child stopped
+    // reporting first, or kept reporting for five minutes without getting
+    // there (its harvest stuck), which would otherwise hang the test. Each
+    // report is weighed, not only a read's last: a moment reported once (a
+    // delete) may arrive with the reports after it in one read.
     ::testing::AssertionResult ReadUntil(const std::function<bool(const Report&)>& enough) {
+        if (!reports.empty() && enough(reports.back())) return ::testing::AssertionSuccess();
         const QDeadlineTimer stuck(std::chrono::minutes(5));
-        while (reports.empty() || !enough(reports.back())) {
+        for (;;) {
+            for (auto end = pending.find('\n'); end != std::string::npos;
+                 end = pending.find('\n')) {
+                std::istringstream line(pending.substr(0, end));
+                pending.erase(0, end + 1);
+                Report report;
+                std::string hex;
+                line >> report.ns >> report.works >> report.companies >> report.written >> hex;
+                for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+                    report.deleted += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+                reports.push_back(report);
+                if (enough(report)) return ::testing::AssertionSuccess();
+            }
             if (stuck.hasExpired() || !process.waitForReadyRead(30000)) {
                 return ::testing::AssertionFailure()
                        << (stuck.hasExpired() ? "the child did not get there in five minutes"
@@ -633,19 +649,7 @@ struct JournalChild {
                                      std::to_string(reports.back().companies) + " companies");
             }
             pending += process.readAll().toStdString();
-            for (auto end = pending.find('\n'); end != std::string::npos;
-                 end = pending.find('\n')) {
-                std::istringstream line(pending.substr(0, end));
-                pending.erase(0, end + 1);
-                Report report;
-                std::string hex;
-                line >> report.ns >> report.works >> report.companies >> report.written >> hex;
-                for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
-                    report.deleted += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
-                reports.push_back(report);
-            }
         }
-        return ::testing::AssertionSuccess();
     }
     // SIGKILL, or on Windows TerminateProcess: no chance to tidy up.
     void Kill() {
