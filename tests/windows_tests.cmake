@@ -49,5 +49,5 @@ function(lodexa_add_windows_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT
         "QT_QPA_PLATFORM=windows;WINEQT_QPA_PLATFORM=windows;LODEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-        TIMEOUT 1500)
+        TIMEOUT 900)
 endfunction()
