@@ -616,14 +616,13 @@ struct JournalChild {
         process.start();
         EXPECT_TRUE(process.waitForStarted(10000));
     }
-    // Reads the reports until one is `enough`, which is then the last read
-    // (those after it wait for the next call); false when the child stopped
+    // Reads the reports not read yet until one is `enough`, which is then the
+    // last read (those after it wait for the next call); false when the child stopped
     // reporting first, or kept reporting for five minutes without getting
     // there (its harvest stuck), which would otherwise hang the test. Each
     // report is weighed, not only a read's last: a moment reported once (a
     // delete) may arrive with the reports after it in one read.
     ::testing::AssertionResult ReadUntil(const std::function<bool(const Report&)>& enough) {
-        if (!reports.empty() && enough(reports.back())) return ::testing::AssertionSuccess();
         const QDeadlineTimer stuck(std::chrono::minutes(5));
         for (;;) {
             for (auto end = pending.find('\n'); end != std::string::npos;
