@@ -57,6 +57,13 @@ MainWindow::MainWindow(HarvestSession& session, UserDialogs& dialogs,
     // The skin (its style, palette and font) goes on before the controls are
     // made: each is then laid out once, not once more in the skin's font.
     skinApplied_ = !environment_.applySkin || environment_.applySkin();
+    // Qt hands a new application font and palette to a window made before them
+    // only at its show: the controls made now would take the old ones from it,
+    // and the skin's style sheet would hold them there.
+    QEvent fontChange(QEvent::ApplicationFontChange);
+    QCoreApplication::sendEvent(this, &fontChange);
+    QEvent paletteChange(QEvent::ApplicationPaletteChange);
+    QCoreApplication::sendEvent(this, &paletteChange);
     CreateControls();
     BindEvents();
     BindSession();

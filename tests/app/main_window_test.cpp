@@ -246,6 +246,65 @@ TEST_F(MainWindowTest, ListViewShowsTheRowsAndSelectionOfItsList) {
     EXPECT_EQ(view->model()->rowCount(), 0);
 }
 
+// The look a skin gives the application, taken back when the test ends.
+class SkinnedApplication {
+public:
+    SkinnedApplication()
+        : font_(QApplication::font()),
+          palette_(QApplication::palette()),
+          styleSheet_(qApp->styleSheet()) {}
+    ~SkinnedApplication() {
+        qApp->setStyleSheet(styleSheet_);
+        QApplication::setPalette(palette_);
+        QApplication::setFont(font_);
+    }
+    SkinnedApplication(const SkinnedApplication&) = delete;
+    SkinnedApplication& operator=(const SkinnedApplication&) = delete;
+
+    // What the skin engine does: palette, font, then a style sheet.
+    void Apply(const QFont& font, const QColor& button) const {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Button, button);
+        QApplication::setPalette(palette);
+        QApplication::setFont(font);
+        qApp->setStyleSheet(u"QLineEdit { border: 1px solid #8099b2; }"_s);
+    }
+
+private:
+    QFont font_;
+    QPalette palette_;
+    QString styleSheet_;
+};
+
+// The skin goes on inside the window's making: every control of the window
+// data is made in its font and colours, which the style sheet then holds.
+// (Shown on Windows, the lists take the font the system's theme gives lists.)
+TEST(MainWindowLifetimeTest, EveryControlIsMadeInTheSkinsFontAndColours) {
+    const SkinnedApplication application;
+    const QFont skinFont(u"Lodexa Skin Sans"_s, 13);
+    const QColor skinButton(0x12, 0x34, 0x56);
+    testing::ScriptedDialogs dialogs;
+    StartupEnvironment environment;
+    environment.guardPort = testing::FreePort();
+    environment.applySkin = [&] {
+        application.Apply(skinFont, skinButton);
+        return true;
+    };
+    Program program(dialogs, environment);
+    const QList<QWidget*> controls =
+        program.window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(controls.size(), 9);
+    for (const QWidget* control : controls) {
+        if (control->isWindow()) continue;  // the menu
+        const std::string name = control->objectName().toStdString();
+        EXPECT_EQ(control->font().family().toStdString(), skinFont.family().toStdString()) << name;
+        EXPECT_EQ(control->font().pointSize(), 13) << name;
+        // Two labels colour themselves with style sheets of their own.
+        if (!control->styleSheet().isEmpty()) continue;
+        EXPECT_EQ(control->palette().color(QPalette::Active, QPalette::Button), skinButton) << name;
+    }
+}
+
 // Without its skin engine the program cannot go on: the window closes before it
 // is shown, takes no port and fetches no banner.
 TEST(MainWindowLifetimeTest, WindowClosesUnshownWhenTheSkinCannotBeApplied) {
