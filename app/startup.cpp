@@ -70,7 +70,7 @@ int RunLodexa(int argc, char** argv) {
     MarkProgramRunning();
     NeverStartASessionBus();
     TreatFileSizeLimitAsWriteFailure();
-    const FontSetup fonts;
+    FontSetup fonts;
     // The window's first texts wait for the code page tables otherwise.
     const std::jthread codePages(PrepareCodePages);
     QApplication application(argc, argv);
@@ -95,7 +95,11 @@ int RunLodexa(int argc, char** argv) {
 
     StartupEnvironment environment;
     bool skinLoaded = true;
-    environment.applySkin = [&] { return skinLoaded = ApplyStartupSkin(dialogs, engine); };
+    environment.applySkin = [&] {
+        skinLoaded = ApplyStartupSkin(dialogs, engine);
+        QApplication::setFont(fonts.Hinted(QApplication::font()));
+        return skinLoaded;
+    };
     environment.showBanner = [](WorkLane& lane, QLabel* picture) { RunBannerStep(lane, picture); };
     environment.openSettings = OpenProgramSettings;
     environment.askForAttention = [](QWidget* window) { QApplication::alert(window); };

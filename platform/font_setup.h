@@ -1,6 +1,7 @@
 #pragma once
 // The system's font set-up, which the window needs before its first show.
 
+#include <QFont>
 #include <memory>
 
 namespace lodexa {
@@ -16,6 +17,13 @@ public:
     ~FontSetup();
     FontSetup(const FontSetup&) = delete;
     FontSetup& operator=(const FontSetup&) = delete;
+
+    // `font` hinted as the system's configuration has it. Qt reads how
+    // strongly a font is to be hinted from the configuration but not whether
+    // it is to be hinted at all, which a font's own configuration may turn
+    // off (WenQuanYi's does): unwanted, the hinting also costs the window's
+    // first text the hinter's reading of the whole font. Waits for the set-up.
+    QFont Hinted(QFont font);
 
 private:
     struct Work;

@@ -9,4 +9,8 @@ FontSetup::FontSetup() = default;
 
 FontSetup::~FontSetup() = default;
 
+QFont FontSetup::Hinted(QFont font) {
+    return font;
+}
+
 }  // namespace lodexa
