@@ -120,20 +120,15 @@ void MainWindow::CreateControls() {
     keywordLabel_->setGeometry(24, 21, 104, 16);
     keywordLabel_->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
 
-    workView_ = new ReportListView(session_.List(ListId::WorkList), Widths(kListingColumns), this);
-    workView_->setObjectName(QStringLiteral("超级列表框1"));
-    workView_->setGeometry(kWorkViewPlace);
-    workView_->hide();
-
     picture_ = new PressLabel(this);
     picture_->setObjectName(QStringLiteral("图片框1"));
     picture_->setGeometry(432, 8, 435, 40);
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // The first control of the window data lies on top: raise them from the last.
-    const QList<QWidget*> stacking = {keywordBox_,   statusBar_,  linkLabel_,
-                                      searchButton_, stopButton_, companyView_,
-                                      keywordLabel_, workView_,   picture_};
+    // The work list joins them once the window shows, under the keyword label.
+    const QList<QWidget*> stacking = {keywordBox_, statusBar_,   linkLabel_,    searchButton_,
+                                      stopButton_, companyView_, keywordLabel_, picture_};
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
         (*it)->raise();
 
@@ -147,6 +142,21 @@ void MainWindow::CreateControls() {
         setTabOrder(tabStops[i - 1], tabStops[i]);
 }
 
+// Nobody sees the work list: it is made once the window is shown, and the
+// show does not wait for it. Rows the list took meanwhile are in it at once.
+void MainWindow::CreateWorkView() {
+    workView_ = new ReportListView(session_.List(ListId::WorkList), Widths(kListingColumns), this);
+    workView_->setObjectName(QStringLiteral("超级列表框1"));
+    workView_->hide();
+    workView_->setFocusPolicy(Qt::NoFocus);
+    workView_->stackUnder(keywordLabel_);
+    PlaceControls();
+    connect(workView_, &ReportListView::MenuRequested, this,
+            [this](QPoint at) { OnListRightClicked(ListId::WorkList, at); });
+    connect(workView_, &ReportListView::DoubleClicked, this,
+            [this] { session_.VisitNextCompany(); });
+}
+
 void MainWindow::BindEvents() {
     connect(searchButton_, &QPushButton::clicked, this, [this] { session_.Search(); });
     connect(stopButton_, &QPushButton::clicked, this, [this] { session_.Stop(); });
@@ -154,10 +164,6 @@ void MainWindow::BindEvents() {
             [this](const QString& text) { session_.SetKeyword(text.toStdU16String()); });
     connect(companyView_, &ReportListView::MenuRequested, this,
             [this](QPoint at) { OnListRightClicked(ListId::CompanyList, at); });
-    connect(workView_, &ReportListView::MenuRequested, this,
-            [this](QPoint at) { OnListRightClicked(ListId::WorkList, at); });
-    connect(workView_, &ReportListView::DoubleClicked, this,
-            [this] { session_.VisitNextCompany(); });
     connect(companyView_, &ReportListView::DeleteRequested, this,
             [this] { DeleteSelectedCompanies(); });
     // Enter in the keyword box presses whichever button is shown.
@@ -233,6 +239,7 @@ void MainWindow::OnCreated() {
     // user can act; a harvest restored fills the lists then.
     if (SingleInstanceGuard()) {
         ShowWhereItWas();
+        CreateWorkView();
         QTimer::singleShot(0, this, [this] { session_.OpenJournal(); });
     }
     if (environment_.showBanner) environment_.showBanner(bannerLane_, picture_);
@@ -387,7 +394,8 @@ void MainWindow::FitFirstSize() {
 void MainWindow::PlaceControls() {
     const QSize extra = (size() - firstSize_).expandedTo(QSize(0, 0));
     companyView_->setGeometry(kCompanyViewPlace.adjusted(0, 0, extra.width(), extra.height()));
-    workView_->setGeometry(kWorkViewPlace.adjusted(0, 0, extra.width(), extra.height()));
+    if (workView_ != nullptr)
+        workView_->setGeometry(kWorkViewPlace.adjusted(0, 0, extra.width(), extra.height()));
     linkLabel_->move(kLinkLabelPlace.topLeft() + QPoint(extra.width(), extra.height()));
     // The status bar docks along the bottom edge, whatever its stored place.
     statusBar_->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);

@@ -102,6 +102,7 @@ private:
     void RememberWhereItIs();
     void FitFirstSize();
     void PlaceControls();
+    void CreateWorkView();
     // The harvest ended by itself: a window in the background asks to be
     // looked at and says so in its title until it is activated.
     void OnHarvestEnded();

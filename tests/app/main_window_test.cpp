@@ -193,6 +193,7 @@ TEST_F(MainWindowTest, WindowStartsAtItsFirstSizeCaptioned) {
 }
 
 TEST_F(MainWindowTest, ListsHaveTheirColumns) {
+    window.OnCreated();
     struct Column {
         const char16_t* list;
         int column;
@@ -448,6 +449,7 @@ TEST_F(MainWindowTest, SearchAndStopSwapButtonsAndStartAndStopTheHarvest) {
 }
 
 TEST_F(MainWindowTest, ClearEmptiesBothListsOnlyFromTheCompanyListMenu) {
+    window.OnCreated();
     Fill(Work(), "a");
     Fill(Companies(), "b");
     session.Status().SetStatusText(StatusPart::CompanyCount, "n");
@@ -470,6 +472,7 @@ TEST_F(MainWindowTest, ClearEmptiesBothListsOnlyFromTheCompanyListMenu) {
 // The original menu's items keep their places; the new ones follow them,
 // behind a separator.
 TEST_F(MainWindowTest, MenuKeepsItsItemsAndExportsSetTheSource) {
+    window.OnCreated();
     QStringList texts;
     for (QAction* action : Control<QMenu>(u"菜单")->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
