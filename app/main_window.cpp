@@ -143,7 +143,7 @@ void MainWindow::CreateControls() {
 }
 
 // Nobody sees the work list: it is made once the window is shown, and the
-// show does not wait for it. Rows the list took meanwhile are in it at once.
+// show does not wait for it. Rows the list took before are in it from the start.
 void MainWindow::CreateWorkView() {
     workView_ = new ReportListView(session_.List(ListId::WorkList), Widths(kListingColumns), this);
     workView_->setObjectName(QStringLiteral("超级列表框1"));

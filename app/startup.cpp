@@ -97,8 +97,10 @@ int RunLodexa(int argc, char** argv) {
     bool skinLoaded = true;
     environment.applySkin = [&] {
         skinLoaded = ApplyStartupSkin(dialogs, engine);
-        QApplication::setFont(fonts.Hinted(QApplication::font()));
-        return skinLoaded;
+        if (!skinLoaded) return false;
+        const QFont hinted = fonts.Hinted(QApplication::font());
+        if (hinted != QApplication::font()) QApplication::setFont(hinted);
+        return true;
     };
     environment.showBanner = [](WorkLane& lane, QLabel* picture) { RunBannerStep(lane, picture); };
     environment.openSettings = OpenProgramSettings;

@@ -18,11 +18,12 @@ public:
     FontSetup(const FontSetup&) = delete;
     FontSetup& operator=(const FontSetup&) = delete;
 
-    // `font` hinted as the system's configuration has it. Qt reads how
-    // strongly a font is to be hinted from the configuration but not whether
-    // it is to be hinted at all, which a font's own configuration may turn
-    // off (WenQuanYi's does): unwanted, the hinting also costs the window's
-    // first text the hinter's reading of the whole font. Waits for the set-up.
+    // `font` hinted as the system's configuration has it at the size it is
+    // drawn. Qt reads how strongly a font is to be hinted from the
+    // configuration but not whether it is to be hinted at all, which a font's
+    // own configuration may turn off (WenQuanYi's does): unwanted, the hinting
+    // also costs the window's first text the hinter's reading of the whole
+    // font. Waits for the set-up. Call with the application made.
     QFont Hinted(QFont font);
 
 private:

@@ -278,8 +278,9 @@ private:
 };
 
 // The skin goes on inside the window's making: every control of the window
-// data is made in its font and colours, which the style sheet then holds.
-// (Shown on Windows, the lists take the font the system's theme gives lists.)
+// data made with the window (all but the work list, made once it shows) is
+// made in its font and colours, which the style sheet then holds. (Shown on
+// Windows, the lists take the font the system's theme gives lists.)
 TEST(MainWindowLifetimeTest, EveryControlIsMadeInTheSkinsFontAndColours) {
     const SkinnedApplication application;
     const QFont skinFont(u"Lodexa Skin Sans"_s, 13);
@@ -292,11 +293,12 @@ TEST(MainWindowLifetimeTest, EveryControlIsMadeInTheSkinsFontAndColours) {
         return true;
     };
     Program program(dialogs, environment);
-    const QList<QWidget*> controls =
-        program.window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ASSERT_GE(controls.size(), 9);
+    QList<const QWidget*> controls;
+    for (const QWidget* child : program.window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow()) controls.push_back(child);  // not the menu
+    }
+    ASSERT_EQ(controls.size(), 8);
     for (const QWidget* control : controls) {
-        if (control->isWindow()) continue;  // the menu
         const std::string name = control->objectName().toStdString();
         EXPECT_EQ(control->font().family().toStdString(), skinFont.family().toStdString()) << name;
         EXPECT_EQ(control->font().pointSize(), 13) << name;
