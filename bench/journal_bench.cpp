@@ -124,6 +124,8 @@ JournalChange HarvestOf(int companies, int steps) {
         .searchEnded = true,
         .failedPages = {},
         .failedRows = {},
+        .waitingPages = {},
+        .waitingRows = {},
         .cursor = companies,
         .visitedRow = companies - 1,
         .keywordQueue = {},

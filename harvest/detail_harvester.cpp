@@ -1,6 +1,7 @@
 #include "harvest/detail_harvester.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "harvest/harvest_patterns.h"
 #include "match/page_matcher.h"
@@ -26,7 +27,7 @@ bool IsListed(const ReportList& companyList, const Text& title, const Text& name
 }  // namespace
 
 CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url) {
-    CompanyPage page{fetch(url), {}, {}, {}};
+    CompanyPage page{fetch(url), {}};
     MakeReadable(page.download);
     if (page.download.failure != DownloadFailure::None) return page;
     // Group 7, the mail link's visible text, is not kept.
@@ -44,10 +45,15 @@ CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url) {
     return page;
 }
 
-std::optional<Text> DetailHarvester::BeginStep(ReportList& workList) {
-    visitingRetake_ = !retake_.empty();
-    if (visitingRetake_) {
+std::optional<Text> DetailHarvester::BeginStep(ReportList& workList, TimePoint now, bool held) {
+    if (!retake_.empty()) {
+        visit_ = Visit::Retake;
         visiting_ = retake_.front();
+        return workList.GetCellText(visiting_, 1);
+    }
+    if (const auto due = held ? waiting_.Longest() : waiting_.Due(now)) {
+        visit_ = Visit::Retry;
+        visiting_ = *due;
         return workList.GetCellText(visiting_, 1);
     }
     int row = workList.SelectedRow();
@@ -55,32 +61,38 @@ std::optional<Text> DetailHarvester::BeginStep(ReportList& workList) {
         if (row + 1 >= workList.RowCount()) return std::nullopt;
         workList.SelectRow(++row);
     }
+    visit_ = Visit::Fresh;
     visiting_ = row;
     return workList.GetCellText(row, 1);
 }
 
-RetryDecision DetailHarvester::FinishStep(const CompanyPage& page, ReportList& workList,
-                                          ReportList& companyList, StatusTexts& status,
-                                          SiteWatch& site) {
-    const RetryDecision decision =
-        retries_.After(page.download, plan_, site, page.knownGoodAnswered, page.asked);
+void DetailHarvester::FinishStep(const CompanyPage& page, long long asked, ReportList& workList,
+                                 ReportList& companyList, StatusTexts& status, bool counts,
+                                 TimePoint now) {
     const int row = visiting_;
-    LogRetryDecision(workList.GetCellText(row, 1), page.download, decision);
-    if (decision.action == RetryDecision::Action::Retry) return decision;
-    retries_.Reset();
-    if (visitingRetake_) retake_.pop_front();
-    if (decision.action == RetryDecision::Action::GiveUp) {
-        failedRows_.push_back(row);
+    if (visit_ == Visit::Retake) retake_.pop_front();
+    if (page.download.failure != DownloadFailure::None) {
+        waiting_.Failed(row, FailureNote::Of(page.download), asked, now, plan_, counts);
+        LogFailure(workList.GetCellText(row, 1), page.download,
+                   counts ? "tried again later" : "the site is down");
     } else {
-        site.Answered(workList.GetCellText(row, 1), page.asked);
+        waiting_.Remove(row);
         TakeCompanies(page, workList, row, companyList);
     }
-    if (!visitingRetake_) {
+    if (visit_ == Visit::Fresh) {
         visitedRow_ = row;
         workList.SelectRow(row + 1);
     }
     status.SetStatusText(StatusPart::CompanyCount, CompanyCountText(companyList.RowCount()));
-    return decision;
+}
+
+bool DetailHarvester::Settle(long long latestAnswered, const ReportList& workList) {
+    const std::vector<std::int32_t> settled = waiting_.TakeSettled(latestAnswered);
+    for (const std::int32_t row : settled) {
+        failedRows_.push_back(row);
+        LogNote(LogRoom::Harvest, workList.GetCellText(row, 1) + ": given up");
+    }
+    return !settled.empty();
 }
 
 Text CompanyCountText(int companies) {
@@ -113,6 +125,7 @@ CompanyWalkPosition DetailHarvester::Position(const ReportList& workList) const 
     CompanyWalkPosition position{.cursor = workList.SelectedRow(),
                                  .visitedRow = visitedRow_,
                                  .failedRows = failedRows_,
+                                 .waitingRows = waiting_.Saved(),
                                  .duplicates = duplicates_,
                                  .unreadable = unreadable_};
     position.failedRows.insert(position.failedRows.end(), retake_.begin(), retake_.end());
@@ -126,12 +139,17 @@ void DetailHarvester::Resume(const CompanyWalkPosition& position, ReportList& wo
     for (int row : position.failedRows) {
         if (row >= 0 && row < workList.RowCount()) failedRows_.push_back(row);
     }
+    std::vector<WaitingPage> waiting;
+    std::copy_if(
+        position.waitingRows.begin(), position.waitingRows.end(), std::back_inserter(waiting),
+        [&](const WaitingPage& row) { return row.page >= 0 && row.page < workList.RowCount(); });
+    waiting_.Restore(waiting);
     duplicates_ = position.duplicates;
     unreadable_ = position.unreadable;
 }
 
 bool DetailHarvester::VisitedAll(const ReportList& workList) const {
-    if (!retake_.empty()) return false;
+    if (!retake_.empty() || !waiting_.Empty()) return false;
     const int last = workList.RowCount() - 1;
     return last == -1 || (workList.SelectedRow() == last && visitedRow_ == last);
 }

@@ -4,7 +4,8 @@
 // company to the company list unless its title or its name is listed already,
 // and moves the cursor one row on. On the last row it waits, without
 // downloading, until more rows arrive. Companies given up on are remembered
-// and can be taken again, without moving the cursor.
+// and can be taken again, without moving the cursor; a company whose page
+// failed is tried again later, between others, without moving it either.
 
 #include <deque>
 #include <optional>
@@ -13,18 +14,22 @@
 #include "core/company.h"
 #include "core/report_list.h"
 #include "core/status_texts.h"
+#include "core/waiting_page.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
+#include "harvest/waiting_pages.h"
 
 namespace lodexa {
 
 // Where the company walk stands: the work list's selection, its cursor, the
-// row it visited last (-1 before the first), the rows given up on, and the
-// companies left out as listed already and the pages that held none.
+// row it visited last (-1 before the first), the rows given up on and those
+// that wait for a later try, and the companies left out as listed already
+// and the pages that held none.
 struct CompanyWalkPosition {
     int cursor = -1;
     int visitedRow = -1;
     std::vector<int> failedRows;
+    std::vector<WaitingPage> waitingRows;
     int duplicates = 0;
     int unreadable = 0;
 
@@ -36,11 +41,6 @@ struct CompanyWalkPosition {
 struct CompanyPage {
     PageDownload download;
     std::vector<Company> companies;
-    // Whether a page known to work answered when asked beside this one; none
-    // when it was not asked.
-    std::optional<bool> knownGoodAnswered;
-    // The download's number from SiteWatch::Ask; none when it was not numbered.
-    std::optional<long long> asked;
 };
 
 // Downloads the company page at `url` and matches its company blocks; runs on
@@ -49,25 +49,39 @@ CompanyPage ReadCompanyPage(const PageFetch& fetch, const Text& url);
 
 class DetailHarvester {
 public:
+    using TimePoint = WaitingPages::TimePoint;
+
     explicit DetailHarvester(RetryPlan plan = {}) : plan_(plan) {}
 
-    // The address of the company to download in this step: a company given up
-    // on and taken again first, else the row after the cursor, onto which the
-    // cursor moves; none while every row is visited and nothing is to be
-    // taken again.
-    std::optional<Text> BeginStep(ReportList& workList);
+    // The address of the company to download in this step, at `now`: a
+    // company given up on and taken again first, then one whose page failed
+    // and whose pause is over (the one that waited longest, whatever its
+    // pause, while the site is `held`), else the row after the cursor, onto
+    // which the cursor moves; none when there is nothing to download now.
+    std::optional<Text> BeginStep(ReportList& workList, TimePoint now, bool held);
 
     // Takes the company page of the row visited into the company list, moves
-    // the cursor on and shows the company count in status part 1; while the
-    // page is retried, changes nothing.
-    RetryDecision FinishStep(const CompanyPage& page, ReportList& workList, ReportList& companyList,
-                             StatusTexts& status, SiteWatch& site);
+    // the cursor on when the row was new and shows the company count in
+    // status part 1. A page that failed waits for a later try, which uses one
+    // of its tries when `counts`; the cursor moves on all the same.
+    void FinishStep(const CompanyPage& page, long long asked, ReportList& workList,
+                    ReportList& companyList, StatusTexts& status, bool counts, TimePoint now);
 
-    // True when the step to begin next should also ask for a page known to work.
-    bool WantsProbe() const { return retries_.WantsProbe(plan_); }
+    // Companies whose tries are used up are given up once the site answered
+    // a request asked after their last try, by `latestAnswered`; true when
+    // any was.
+    bool Settle(long long latestAnswered, const ReportList& workList);
+    bool HasSpent() const { return waiting_.HasSpent(); }
+    // When the next failed page's pause ends; none when none waits for one.
+    std::optional<TimePoint> NextDue() const { return waiting_.NextDue(); }
+    // The site was down: every failed page has its tries again, due at `now`.
+    void Refund(TimePoint now) { waiting_.Refund(now); }
+    // "搜  索" again: every failed page is due at `now`.
+    void DueAt(TimePoint now) { waiting_.DueAt(now); }
+    const WaitingPages& Waiting() const { return waiting_; }
 
     // True when the cursor has visited every row of the work list and nothing
-    // is to be taken again.
+    // waits or is to be taken again.
     bool VisitedAll(const ReportList& workList) const;
     // The rows of the work list the cursor has visited.
     int VisitedRows() const { return visitedRow_ + 1; }
@@ -88,6 +102,8 @@ public:
     void Resume(const CompanyWalkPosition& position, ReportList& workList);
 
 private:
+    enum class Visit { Fresh, Retry, Retake };
+
     // Appends the companies of `page`, found at the work list's `row`.
     void TakeCompanies(const CompanyPage& page, const ReportList& workList, int row,
                        ReportList& companyList);
@@ -95,10 +111,10 @@ private:
     RetryPlan plan_;
     // The row the cursor visited last; -1 before the first.
     int visitedRow_ = -1;
-    // The row visited in the step under way.
+    // The row visited in the step under way, and how.
     int visiting_ = -1;
-    bool visitingRetake_ = false;
-    RetryCounter retries_;
+    Visit visit_ = Visit::Fresh;
+    WaitingPages waiting_;
     std::vector<int> failedRows_;
     std::deque<int> retake_;
     int duplicates_ = 0;

@@ -5,27 +5,55 @@
 namespace lodexa {
 namespace {
 
-Text WaitText(const RetryWait& wait) {
-    const RetryDecision& decision = wait.decision;
-    // The site is down: no try is counted, the walk waits as long as it takes.
-    if (decision.outage) {
-        const Text status =
-            decision.status > 0 ? Gbk(u"（") + DecimalText(decision.status) + Gbk(u"）") : Text();
-        return Gbk(u"网站暂时无法使用") + status + Gbk(u"，") + DecimalText(wait.secondsLeft) +
-               Gbk(u"秒后重试");
+// "45秒", "10分钟".
+Text PauseText(int seconds) {
+    if (seconds <= 60) return DecimalText(seconds) + Gbk(u"秒");
+    return DecimalText((seconds + 59) / 60) + Gbk(u"分钟");
+}
+
+// The site answers nothing, or refuses us: no page is counted, the walks
+// wait as long as it takes.
+Text SiteDownText(const SiteDownWait& wait) {
+    const FailureNote& why = wait.why;
+    Text what;
+    if (why.Refusal()) {
+        what = Gbk(u"网站拒绝访问（HTTP ") + DecimalText(why.status) + Gbk(u"）");
+    } else if (why.failure == DownloadFailure::Unreachable) {
+        what = Gbk(u"网站无法连接");
+    } else if (why.status > 0) {
+        what = Gbk(u"网站暂时无法使用（") + DecimalText(why.status) + Gbk(u"）");
+    } else if (why.unreadable) {
+        what = Gbk(u"网站返回的网页内容无法识别");
+    } else {
+        what = Gbk(u"网站暂时无法使用");
+    }
+    return what + Gbk(u"，") + PauseText(wait.secondsLeft) + Gbk(u"后重试");
+}
+
+// "1页搜索结果、2家公司页面无法下载（HTTP 500），稍后重试": pages of a site that
+// answers others, tried again between them.
+Text WaitingText(const HarvestProgress& progress) {
+    Text which;
+    if (progress.waitingPages > 0) which = DecimalText(progress.waitingPages) + Gbk(u"页搜索结果");
+    if (progress.waitingCompanies > 0) {
+        if (!which.empty()) which += Gbk(u"、");
+        which += DecimalText(progress.waitingCompanies) + Gbk(u"家公司页面");
     }
     Text why;
-    if (decision.failure == DownloadFailure::Unreachable) {
-        why = Gbk(u"网站无法连接");
-    } else if (decision.unreadable) {
-        why = Gbk(u"网页内容无法识别");
-    } else if (decision.status >= 400) {
-        why = Gbk(u"网站暂时无法响应（HTTP ") + DecimalText(decision.status) + Gbk(u"）");
-    } else {
-        why = Gbk(u"网页下载中断");
+    if (progress.waitingWhy) {
+        const FailureNote& note = *progress.waitingWhy;
+        if (note.failure == DownloadFailure::Unreachable) {
+            why = Gbk(u"无法连接");
+        } else if (note.unreadable) {
+            why = Gbk(u"内容无法识别");
+        } else if (note.status >= 400) {
+            why = Gbk(u"HTTP ") + DecimalText(note.status);
+        } else {
+            why = Gbk(u"下载中断");
+        }
+        why = Gbk(u"（") + why + Gbk(u"）");
     }
-    return why + Gbk(u"，") + DecimalText(wait.secondsLeft) + Gbk(u"秒后第") +
-           DecimalText(decision.nextTry) + Gbk(u"次重试");
+    return which + Gbk(u"无法下载") + why + Gbk(u"，稍后重试");
 }
 
 // The rows still to visit at the pace of the last minute.
@@ -58,7 +86,11 @@ void Join(Text& text, const Text& piece) {
 Text ProgressText(const HarvestProgress& progress) {
     Text text;
     const int failed = progress.failedPages + progress.failedCompanies;
-    if (progress.waiting) Join(text, WaitText(*progress.waiting));
+    if (progress.siteDown) {
+        Join(text, SiteDownText(*progress.siteDown));
+    } else if (progress.waitingPages + progress.waitingCompanies > 0) {
+        Join(text, WaitingText(progress));
+    }
     if (progress.ended) Join(text, failed == 0 ? Gbk(u"采集完成") : EndedText(progress));
     if (progress.total > 0) {
         Join(text,
@@ -66,7 +98,7 @@ Text ProgressText(const HarvestProgress& progress) {
     }
     if (progress.perMinute && !progress.ended && progress.total > 0) {
         Join(text, Gbk(u"每分钟") + DecimalText(*progress.perMinute) + Gbk(u"家"));
-        if (progress.searchEnded && !progress.waiting && *progress.perMinute > 0) {
+        if (progress.searchEnded && !progress.siteDown && *progress.perMinute > 0) {
             Join(text, TimeLeftText(progress.total - progress.visited, *progress.perMinute));
         }
     }

@@ -9,16 +9,22 @@
 
 namespace lodexa {
 
-// A walk that waits to try a page again.
-struct RetryWait {
-    RetryDecision decision;
-    // Whole seconds until the next try, rounded up.
+// The site is down: the walks wait to ask it again.
+struct SiteDownWait {
+    // Why the last request failed.
+    FailureNote why;
+    // Whole seconds until the next request, rounded up.
     int secondsLeft = 0;
 };
 
 struct HarvestProgress {
-    // Set while a walk waits to try again; the search walk's wait when both do.
-    std::optional<RetryWait> waiting;
+    // Set while the site is down.
+    std::optional<SiteDownWait> siteDown;
+    // Result pages and company pages that failed while the site answers,
+    // waiting for a later try, and why the last of them failed.
+    int waitingPages = 0;
+    int waitingCompanies = 0;
+    std::optional<FailureNote> waitingWhy;
     // The search walk has ended and the company walk has visited every row:
     // complete when nothing failed, else ended with what failed.
     bool ended = false;
@@ -37,8 +43,9 @@ struct HarvestProgress {
     int unreadable = 0;
 };
 
-// For example "网站无法连接，5秒后第2次重试；进度：812/1109；每分钟300家",
-// "网站暂时无法使用（503），45秒后重试；进度：812/1109", "进度：812/1109；每分钟300家；
+// For example "网站无法连接，5秒后重试；进度：812/1109；每分钟0家",
+// "网站拒绝访问（HTTP 403），10分钟后重试", "1家公司页面无法下载（HTTP 500），稍后重试；
+// 进度：812/1109；每分钟300家", "进度：812/1109；每分钟300家；
 // 剩余约1分钟" once the work list is whole, "采集完成；进度：1109/1109；重复20家，
 // 无法识别25家" and "采集结束；3页、17家未能下载；进度：1109/1109"; empty before anything
 // is listed.

@@ -1,92 +1,62 @@
 #pragma once
-// How a walk tries a page again: a failure that may pass after growing pauses
-// up to a last try; past it, for as long as the site answers nothing else (an
-// outage, waited out), once more when the site answered only at the last try,
-// and with its tries again when the site comes back after failing others
-// meanwhile; an unreachable site for as long as it takes; a final failure
-// never.
+// How the walks try again what failed. A page that fails while the site
+// answers other requests steps aside: the walk goes on with its next page and
+// tries the failed one again when its pause is due, a few times, then gives it
+// up. When failures come in a row with nothing answered between them, the
+// site is in doubt: the walks ask one page at a time until one answers, at
+// growing pauses while none does, using up no page's tries.
 
 #include <chrono>
-#include <optional>
 #include <string_view>
 
-#include "harvest/site_watch.h"
 #include "net/page_fetcher.h"
 
 namespace lodexa {
 
 struct RetryPlan {
-    // The pause before the first retry; each further one is twice as long.
+    // A page's first pause; each further one is twice as long.
     std::chrono::milliseconds firstPause{1000};
-    // Tries of a page that keeps failing for a reason that may pass, the first
-    // one included: pauses of 1, 2, 4, 8 and 16 s lie between six tries.
-    int tries = 6;
-    // The longest pause: a site that is unreachable or down is tried at
-    // least this often.
+    // Tries of a page that keeps failing while the site answers, the first
+    // one included: pauses of 1 and 2 s lie between three tries.
+    int tries = 3;
+    // Failures of either walk in a row, nothing answered between them, that
+    // put the site in doubt.
+    int failuresInARow = 3;
+    // A site that answers nothing is asked again at pauses growing from the
+    // first pause up to this.
     std::chrono::milliseconds longestPause{60000};
+    // A site that refuses every request is asked again at pauses growing
+    // from the first of these up to the second.
+    std::chrono::milliseconds firstRefusalPause{60000};
+    std::chrono::milliseconds longestRefusalPause{600000};
     // A server's Retry-After is honoured up to this.
     std::chrono::milliseconds longestRetryAfter{600000};
 };
 
-// What a walk does after a download.
-struct RetryDecision {
-    enum class Action {
-        // The page arrived: apply it and go on.
-        Go,
-        // Stay on the page and try it again after `pause`.
-        Retry,
-        // The page failed for good: count it and go on without it.
-        GiveUp,
-    };
-    Action action = Action::Go;
-    std::chrono::milliseconds pause{0};
-    // The number of the try that comes next, counted from 1.
-    int nextTry = 0;
+// What a failed download said: why, for the status bar and the log, and how
+// long the server asked us to wait.
+struct FailureNote {
     DownloadFailure failure = DownloadFailure::None;
-    // The failed answer's HTTP status, 0 when none came.
+    // The answer's HTTP status, 0 when none came.
     int status = 0;
-    // The site answers nothing: the walk waits for it, using up no try.
-    bool outage = false;
     // The page arrived but could not be read as the directory's text.
     bool unreadable = false;
+    std::chrono::seconds retryAfter{0};
+
+    static FailureNote Of(const PageDownload& download) {
+        return {download.failure, download.status, download.unreadable, download.retryAfter};
+    }
+    // A final answer of the server: it refuses this page, or the site.
+    bool Refusal() const { return failure == DownloadFailure::Final && status >= 400; }
 };
 
-// Logs what a walk does about the failed download of `url`.
-void LogRetryDecision(std::string_view url, const PageDownload& download,
-                      const RetryDecision& decision);
+// `first` doubled for each earlier pause, never past `longest`; a server's
+// Retry-After takes its place, up to the plan's bound.
+std::chrono::milliseconds PauseAfter(const RetryPlan& plan, const FailureNote& why, int pauses,
+                                     std::chrono::milliseconds first,
+                                     std::chrono::milliseconds longest);
 
-// The failed tries of the page or company a walk is on.
-class RetryCounter {
-public:
-    // What to do after `download` of the page, asked for as `asked` (just now
-    // when none), which it tells `site` when it failed. `knownGoodAnswered`
-    // tells whether a page known to work answered when asked beside it.
-    RetryDecision After(const PageDownload& download, const RetryPlan& plan, SiteWatch& site,
-                        std::optional<bool> knownGoodAnswered = {},
-                        std::optional<long long> asked = {});
-    // True once the page's next try is one of its last two or past them: that
-    // try also asks for a page known to work, to tell a broken page from a
-    // site that is down or only just came back.
-    bool WantsProbe(const RetryPlan& plan) const { return transientTries_ >= plan.tries - 2; }
-    // The walk goes on to another page or company.
-    void Reset() { *this = RetryCounter(); }
-
-private:
-    // Failed tries of this page so far, those of them that may pass, and the
-    // tries spent waiting out an outage.
-    int failedTries_ = 0;
-    int transientTries_ = 0;
-    int outageTries_ = 0;
-    // When this page's last try was asked for and what the site had failed
-    // by its end, and whether it failed others while answering none since the
-    // page's first try. Only answers to downloads asked after that try tell
-    // that the site answers: one asked before an outage may arrive during it.
-    long long askedAtLastTry_ = 0;
-    long long failuresAtLastTry_ = 0;
-    bool sawSiteDown_ = false;
-    // Whether the site answered at the page's previous try: a page is broken
-    // only when it fails while the site answers both before and at its try.
-    bool siteAnsweredAtLastTry_ = false;
-};
+// Logs a failed download of `url` and what the walk does about it.
+void LogFailure(std::string_view url, const PageDownload& download, std::string_view outcome);
 
 }  // namespace lodexa

@@ -11,9 +11,16 @@
 #include "platform/log.h"
 
 namespace lodexa {
+namespace {
+
+// Result pages past the last one that listed anything, failing in a row:
+// the results end there, as at a page without listings.
+constexpr int kFailingPastTheEnd = 3;
+
+}  // namespace
 
 ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
-    ResultPage page{fetch(url), {}, {}, {}};
+    ResultPage page{fetch(url), {}};
     MakeReadable(page.download);
     if (page.download.failure != DownloadFailure::None) return page;
     for (std::vector<Text>& texts : MatchPage(SearchResultPattern(), page.download.body, {1, 2}))
@@ -22,54 +29,78 @@ ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
     return page;
 }
 
-std::optional<Text> SearchHarvester::BeginStep(const Text& keyword, const Text& host) {
+std::optional<Text> SearchHarvester::BeginStep(const Text& keyword, const Text& host, TimePoint now,
+                                               bool held) {
     if (keyword_ != keyword) StartKeyword(keyword);
-    if (!retrying_) {
-        askedRetake_ = !retake_.empty();
-        if (askedRetake_) {
-            asked_ = retake_.front();
-        } else if (ended_) {
-            return std::nullopt;
-        } else {
-            // Wraps instead of overflowing after 2^31 pages.
-            pageCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(pageCounter_) + 1U);
-            asked_ = pageCounter_;
-        }
+    if (!retake_.empty()) {
+        askedAs_ = Asked::Retake;
+        asked_ = retake_.front();
+    } else if (const auto due = held ? waiting_.Longest() : waiting_.Due(now)) {
+        askedAs_ = Asked::Retry;
+        asked_ = *due;
+    } else if (ended_ || FailingPastTheListed() >= kFailingPastTheEnd) {
+        return std::nullopt;
+    } else {
+        askedAs_ = Asked::Fresh;
+        // Wraps instead of overflowing after 2^31 pages.
+        pageCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(pageCounter_) + 1U);
+        asked_ = pageCounter_;
     }
     url_ = "http://" + host + "/search/index.php?_d=company&_a=company_s_search&f=search&terms=" +
            KeywordEncoder(keyword) + "&p=" + DecimalText(asked_);
     return url_;
 }
 
-RetryDecision SearchHarvester::FinishStep(const ResultPage& page, ReportList& workList,
-                                          StatusTexts& status, SiteWatch& site) {
-    const RetryDecision decision =
-        retries_.After(page.download, plan_, site, page.knownGoodAnswered, page.asked);
-    LogRetryDecision(url_, page.download, decision);
-    retrying_ = decision.action == RetryDecision::Action::Retry;
-    if (retrying_) return decision;
-    retries_.Reset();
-    if (askedRetake_) retake_.pop_front();
-    if (decision.action == RetryDecision::Action::GiveUp) {
-        failedPages_.push_back(asked_);
-    } else {
-        site.Answered(url_, page.asked);
-        if (!keywordFirstRow_) keywordFirstRow_ = workList.RowCount();
-        const bool nothingNew =
-            std::all_of(page.listings.begin(), page.listings.end(),
-                        [this](const Listing& listing) { return seen_.contains(listing.address); });
-        // A page taken again lies among the others: its results never end the walk.
-        if (nothingNew && !askedRetake_) {
-            ended_ = true;
-            LogNote(LogRoom::Harvest, "the results end at " + url_);
-        } else {
-            AppendListings(page, workList, askedRetake_);
-        }
+void SearchHarvester::FinishStep(const ResultPage& page, long long asked, ReportList& workList,
+                                 StatusTexts& status, bool counts, TimePoint now) {
+    if (askedAs_ == Asked::Retake) retake_.pop_front();
+    if (askedAs_ == Asked::Fresh) taken_ = asked_;
+    if (page.download.failure != DownloadFailure::None) {
+        waiting_.Failed(asked_, FailureNote::Of(page.download), asked, now, plan_, counts);
+        LogFailure(url_, page.download, counts ? "tried again later" : "the site is down");
+        return;
     }
-    if (!askedRetake_) taken_ = asked_;
+    waiting_.Remove(asked_);
+    if (!keywordFirstRow_) keywordFirstRow_ = workList.RowCount();
+    const bool nothingNew =
+        std::all_of(page.listings.begin(), page.listings.end(),
+                    [this](const Listing& listing) { return seen_.contains(listing.address); });
+    // A page taken again by the user lies among the others: it never ends the walk.
+    if (nothingNew && askedAs_ != Asked::Retake && asked_ > lastListed_) {
+        ended_ = true;
+        // Pages past the end that failed list nothing either.
+        waiting_.RemoveAbove(asked_);
+        LogNote(LogRoom::Harvest, "the results end at " + url_);
+    } else {
+        AppendListings(page, workList, askedAs_ == Asked::Retake);
+        if (!nothingNew) lastListed_ = std::max(lastListed_, asked_);
+    }
     status.SetStatusText(StatusPart::WorkCount,
                          Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
-    return decision;
+}
+
+bool SearchHarvester::Settle(long long latestAnswered) {
+    const std::vector<std::int32_t> settled = waiting_.TakeSettled(latestAnswered);
+    for (const std::int32_t page : settled) {
+        failedPages_.push_back(page);
+        LogNote(LogRoom::Harvest, "result page " + DecimalText(page) + " given up");
+    }
+    const auto pastTheListed =
+        std::count_if(failedPages_.begin(), failedPages_.end(),
+                      [this](std::int32_t page) { return page > lastListed_; });
+    if (!ended_ && pastTheListed >= kFailingPastTheEnd) {
+        ended_ = true;
+        LogNote(LogRoom::Harvest, "the results end after page " + DecimalText(lastListed_) +
+                                      ": the pages after it fail");
+    }
+    return !settled.empty();
+}
+
+int SearchHarvester::FailingPastTheListed() const {
+    return waiting_.CountAbove(lastListed_) +
+           static_cast<int>(
+               std::count_if(failedPages_.begin(), failedPages_.end(),
+                             [this](std::int32_t page) { return page > lastListed_; }));
 }
 
 void SearchHarvester::AppendListings(const ResultPage& page, ReportList& workList, bool onlyNew) {
@@ -101,7 +132,8 @@ SearchPosition SearchHarvester::Position(const ReportList& workList) const {
                             .pageCounter = taken_,
                             .ended = ended_,
                             .keywordFirstRow = keywordFirstRow_.value_or(workList.RowCount()),
-                            .failedPages = failedPages_};
+                            .failedPages = failedPages_,
+                            .waitingPages = waiting_.Saved()};
     position.failedPages.insert(position.failedPages.end(), retake_.begin(), retake_.end());
     return position;
 }
@@ -113,9 +145,19 @@ void SearchHarvester::Resume(const SearchPosition& position, const ReportList& w
     taken_ = position.pageCounter;
     ended_ = position.ended;
     failedPages_ = position.failedPages;
+    waiting_.Restore(position.waitingPages);
     keywordFirstRow_ = std::clamp(position.keywordFirstRow, 0, workList.RowCount());
     for (int row = *keywordFirstRow_; row < workList.RowCount(); ++row)
         seen_.insert(workList.GetCellText(row, 1));
+    // The last page that listed anything: the last one taken that neither
+    // failed nor waits.
+    auto failing = [&](std::int32_t page) {
+        return waiting_.Contains(page) ||
+               std::find(failedPages_.begin(), failedPages_.end(), page) != failedPages_.end();
+    };
+    lastListed_ = taken_;
+    while (lastListed_ > 0 && failing(lastListed_))
+        --lastListed_;
 }
 
 }  // namespace lodexa

@@ -15,8 +15,10 @@
 #include "core/company.h"
 #include "core/report_list.h"
 #include "core/status_texts.h"
+#include "core/waiting_page.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
+#include "harvest/waiting_pages.h"
 
 namespace lodexa {
 
@@ -25,11 +27,6 @@ namespace lodexa {
 struct ResultPage {
     PageDownload download;
     std::vector<Listing> listings;
-    // Whether a page known to work answered when asked beside this one; none
-    // when it was not asked.
-    std::optional<bool> knownGoodAnswered;
-    // The download's number from SiteWatch::Ask; none when it was not numbered.
-    std::optional<long long> asked;
 };
 
 // Where the search walk stands after the last step it applied: enough for
@@ -37,7 +34,7 @@ struct ResultPage {
 struct SearchPosition {
     // The keyword whose result pages were asked for; none before the first.
     std::optional<Text> keyword;
-    // The last page whose answer was taken; a page still being tried is not.
+    // The last page asked for the first time whose answer was taken.
     std::int32_t pageCounter = 0;
     bool ended = false;
     // The first work-list row of this keyword's listings: a page listing only
@@ -45,6 +42,8 @@ struct SearchPosition {
     int keywordFirstRow = 0;
     // This keyword's result pages given up on, to be taken again.
     std::vector<std::int32_t> failedPages;
+    // Its result pages that failed and wait for a later try.
+    std::vector<WaitingPage> waitingPages;
 
     bool operator==(const SearchPosition&) const = default;
 };
@@ -54,30 +53,45 @@ ResultPage ReadResultPage(const PageFetch& fetch, const Text& url);
 
 class SearchHarvester {
 public:
+    using TimePoint = WaitingPages::TimePoint;
+
     explicit SearchHarvester(RetryPlan plan = {}) : plan_(plan) {}
 
     // The address of the result page to ask for next for `keyword` on the
-    // directory site at `host`: a page given up on and taken again first, then
-    // the page after the last one asked for, page 1 for a keyword other than
-    // the last one, the same page again while it is retried. None once the
-    // walk has ended for this keyword and nothing is to be taken again.
-    std::optional<Text> BeginStep(const Text& keyword, const Text& host);
+    // directory site at `host`, at `now`: a page given up on and taken again
+    // first, then a failed page whose pause is over (the one that waited
+    // longest, whatever its pause, while the site is `held`), then the page
+    // after the last one asked for, page 1 for a keyword other than the last
+    // one. No new page once the results have ended, or while the pages past
+    // the last one that listed anything are failing. None when there is
+    // nothing to ask for now.
+    std::optional<Text> BeginStep(const Text& keyword, const Text& host, TimePoint now, bool held);
 
     // Appends one work-list row per listing of the page and shows the work
     // list's row count in status part 0. A page that arrived and lists no
     // company, or only companies that an earlier page of this keyword listed,
-    // ends the walk; a page given up on is remembered, not an end.
-    RetryDecision FinishStep(const ResultPage& page, ReportList& workList, StatusTexts& status,
-                             SiteWatch& site);
+    // ends the walk unless a later page listed something; a page that failed
+    // waits for a later try, which uses one of its tries when `counts`.
+    void FinishStep(const ResultPage& page, long long asked, ReportList& workList,
+                    StatusTexts& status, bool counts, TimePoint now);
 
-    // True when the step to begin next should also ask for a page known to work.
-    bool WantsProbe() const { return retries_.WantsProbe(plan_); }
+    // Pages whose tries are used up are given up once the site answered a
+    // request asked after their last try, by `latestAnswered`; true when any was.
+    bool Settle(long long latestAnswered);
+    bool HasSpent() const { return waiting_.HasSpent(); }
+    // When the next failed page's pause ends; none when none waits for one.
+    std::optional<TimePoint> NextDue() const { return waiting_.NextDue(); }
+    // The site was down: every failed page has its tries again, due at `now`.
+    void Refund(TimePoint now) { waiting_.Refund(now); }
+    // "搜  索" again: every failed page is due at `now`.
+    void DueAt(TimePoint now) { waiting_.DueAt(now); }
+    const WaitingPages& Waiting() const { return waiting_; }
 
     // True once the results of `keyword` have ended and nothing is to be taken again.
     bool EndedFor(const Text& keyword) const {
-        return ended_ && retake_.empty() && keyword_ == keyword;
+        return ended_ && retake_.empty() && waiting_.Empty() && keyword_ == keyword;
     }
-    // The number of the result page asked for last.
+    // The number of the result page asked for last for the first time.
     std::int32_t PageCounter() const { return pageCounter_; }
     // Result pages given up on, and not taken again since.
     int FailedPages() const { return static_cast<int>(failedPages_.size() + retake_.size()); }
@@ -93,28 +107,34 @@ public:
     void Resume(const SearchPosition& position, const ReportList& workList);
 
 private:
+    enum class Asked { Fresh, Retry, Retake };
+
     void StartKeyword(const Text& keyword);
     // Appends the listings of `page`, all or only those not seen before.
     void AppendListings(const ResultPage& page, ReportList& workList, bool onlyNew);
+    // Pages past the last one that listed anything that failed, waiting or
+    // given up on.
+    int FailingPastTheListed() const;
 
     RetryPlan plan_;
     std::optional<Text> keyword_;
-    // The address and number of the result page asked for last.
+    // The address, number and kind of the result page asked for last.
     Text url_;
     std::int32_t asked_ = 0;
-    bool askedRetake_ = false;
+    Asked askedAs_ = Asked::Fresh;
     std::int32_t pageCounter_ = 0;
     bool ended_ = false;
-    RetryCounter retries_;
-    bool retrying_ = false;
+    WaitingPages waiting_;
     // Pages given up on; those being taken again, the first under way.
     std::vector<std::int32_t> failedPages_;
     std::deque<std::int32_t> retake_;
     // The addresses this keyword's pages listed, and where its rows start.
     std::unordered_set<Text> seen_;
     std::optional<int> keywordFirstRow_;
-    // The last page whose answer was taken.
+    // The last page asked for the first time whose answer was taken, and the
+    // highest page that listed a company not listed before.
     std::int32_t taken_ = 0;
+    std::int32_t lastListed_ = 0;
 };
 
 }  // namespace lodexa

@@ -151,11 +151,13 @@ void HarvestJournal::Restore(JournalContents& contents) {
                             .pageCounter = state.pageCounter,
                             .ended = state.searchEnded,
                             .keywordFirstRow = state.keywordFirstRow,
-                            .failedPages = state.failedPages},
+                            .failedPages = state.failedPages,
+                            .waitingPages = state.waitingPages},
                            harvest_.workList);
     harvest_.detail.Resume({.cursor = state.cursor,
                             .visitedRow = state.visitedRow,
                             .failedRows = state.failedRows,
+                            .waitingRows = state.waitingRows,
                             .duplicates = state.duplicates,
                             .unreadable = state.unreadable},
                            harvest_.workList);

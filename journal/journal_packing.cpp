@@ -33,6 +33,13 @@ public:
         for (const Value number : numbers)
             Number(number);
     }
+    void Waiting(const std::vector<WaitingPage>& pages) {
+        Number(static_cast<std::int64_t>(pages.size()));
+        for (const WaitingPage& page : pages) {
+            Number(page.page);
+            Number(page.tries);
+        }
+    }
     void Rows(const ReportList& list, int first) {
         Number(first);
         Number(list.RowCount() - first);
@@ -88,6 +95,15 @@ std::vector<Value> UnpackNumbers(std::string_view& bytes) {
     return numbers;
 }
 
+std::vector<WaitingPage> UnpackWaiting(std::string_view& bytes) {
+    std::vector<WaitingPage> pages(static_cast<std::size_t>(UnpackNumber(bytes)));
+    for (WaitingPage& page : pages) {
+        page.page = static_cast<std::int32_t>(UnpackNumber(bytes));
+        page.tries = UnpackInt(bytes);
+    }
+    return pages;
+}
+
 Text UnpackText(std::string_view& bytes) {
     const auto size = static_cast<std::size_t>(UnpackNumber(bytes));
     Text text(bytes.substr(0, size));
@@ -124,7 +140,9 @@ void PackChange(const StepChange& change, std::string& bytes) {
     const std::size_t size =
         RowsSize(change.workList, change.firstWorkRow) +
         RowsSize(change.companyList, change.firstCompany) +
-        (17 + change.search.failedPages.size() + change.companyWalk.failedRows.size()) * kNumber +
+        (19 + change.search.failedPages.size() + change.companyWalk.failedRows.size() +
+         2 * (change.search.waitingPages.size() + change.companyWalk.waitingRows.size())) *
+            kNumber +
         Keyword(change).size() + workCount.size() + companyCount.size() +
         TextsSize(change.queue.Keywords()) + kNumber;
     const std::size_t at = bytes.size();
@@ -140,9 +158,11 @@ void PackChange(const StepChange& change, std::string& bytes) {
     pack.Number(change.search.ended);
     pack.Number(change.search.keywordFirstRow);
     pack.Numbers(change.search.failedPages);
+    pack.Waiting(change.search.waitingPages);
     pack.Number(change.companyWalk.cursor);
     pack.Number(change.companyWalk.visitedRow);
     pack.Numbers(change.companyWalk.failedRows);
+    pack.Waiting(change.companyWalk.waitingRows);
     pack.Number(change.companyWalk.duplicates);
     pack.Number(change.companyWalk.unreadable);
     pack.Number(change.completed);
@@ -167,9 +187,11 @@ JournalChange UnpackChange(std::string_view& bytes) {
     state.searchEnded = UnpackNumber(bytes) != 0;
     state.keywordFirstRow = UnpackInt(bytes);
     state.failedPages = UnpackNumbers<std::int32_t>(bytes);
+    state.waitingPages = UnpackWaiting(bytes);
     state.cursor = UnpackInt(bytes);
     state.visitedRow = UnpackInt(bytes);
     state.failedRows = UnpackNumbers<int>(bytes);
+    state.waitingRows = UnpackWaiting(bytes);
     state.duplicates = UnpackInt(bytes);
     state.unreadable = UnpackInt(bytes);
     state.completed = UnpackNumber(bytes) != 0;

@@ -13,9 +13,9 @@
 namespace lodexa {
 namespace {
 
-// The layout of the file. A journal of version 1 or 2 is brought up to this
-// one when it is opened; a journal of any other version is not read.
-constexpr int kJournalVersion = 3;
+// The layout of the file. A journal of version 1, 2 or 3 is brought up to
+// this one when it is opened; a journal of any other version is not read.
+constexpr int kJournalVersion = 4;
 
 // A table of rows numbered from 0, one blob column per column of the record.
 template <typename Columns>
@@ -64,11 +64,13 @@ CREATE TABLE harvest(
     unreadable INTEGER NOT NULL DEFAULT 0,
     completed INTEGER NOT NULL DEFAULT 0,
     keyword_queue BLOB NOT NULL DEFAULT x'',
-    queue_position INTEGER NOT NULL DEFAULT 0);
+    queue_position INTEGER NOT NULL DEFAULT 0,
+    waiting_pages BLOB NOT NULL DEFAULT x'',
+    waiting_rows BLOB NOT NULL DEFAULT x'');
 INSERT INTO harvest (id, keyword, page_counter, search_ended, keyword_first_row, cursor,
                      visited_row, exported_companies, work_count_text, company_count_text)
     VALUES (1, NULL, 0, 0, 0, -1, -1, 0, x'', x'');
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 )";
     return schema;
 }
@@ -94,16 +96,24 @@ ALTER TABLE harvest ADD COLUMN queue_position INTEGER NOT NULL DEFAULT 0;
 PRAGMA user_version = 3;
 )";
 
+// Version 3 tried a failing page again in place: nothing waited.
+constexpr const char* kFromVersion3 = R"(
+ALTER TABLE harvest ADD COLUMN waiting_pages BLOB NOT NULL DEFAULT x'';
+ALTER TABLE harvest ADD COLUMN waiting_rows BLOB NOT NULL DEFAULT x'';
+PRAGMA user_version = 4;
+)";
+
 constexpr const char* kUpdateState =
     "UPDATE harvest SET keyword = ?1, page_counter = ?2, search_ended = ?3, "
     "keyword_first_row = ?4, cursor = ?5, visited_row = ?6, exported_companies = ?7, "
     "work_count_text = ?8, company_count_text = ?9, failed_pages = ?10, failed_rows = ?11, "
     "duplicates = ?12, unreadable = ?13, completed = ?14, keyword_queue = ?15, "
-    "queue_position = ?16 WHERE id = 1";
+    "queue_position = ?16, waiting_pages = ?17, waiting_rows = ?18 WHERE id = 1";
 constexpr const char* kSelectState =
     "SELECT keyword, page_counter, search_ended, keyword_first_row, cursor, visited_row, "
     "exported_companies, work_count_text, company_count_text, failed_pages, failed_rows, "
-    "duplicates, unreadable, completed, keyword_queue, queue_position FROM harvest WHERE id = 1";
+    "duplicates, unreadable, completed, keyword_queue, queue_position, waiting_pages, "
+    "waiting_rows FROM harvest WHERE id = 1";
 
 // Keywords kept as one text, a line each: a keyword is one line of what the
 // user typed and holds no line break.
@@ -152,6 +162,37 @@ std::optional<std::vector<std::int64_t>> NumbersOf(std::string_view text, std::i
         at = end + 1;
     }
     return numbers;
+}
+
+// Waiting pages kept as one text, "page:tries" separated by spaces.
+std::string WaitingText(const std::vector<WaitingPage>& pages) {
+    std::string text;
+    for (const WaitingPage& page : pages) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(page.page) + ':' + std::to_string(page.tries);
+    }
+    return text;
+}
+
+// The waiting pages of `text`, each numbered from `least` to `most`; none
+// when any is not, or is not a page with its tries.
+std::optional<std::vector<WaitingPage>> WaitingOf(std::string_view text, std::int64_t least,
+                                                  std::int64_t most) {
+    constexpr int kMostTries = 1000;
+    std::vector<WaitingPage> pages;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::size_t colon = text.find(':', at);
+        if (colon >= end) return std::nullopt;
+        const auto page = NumbersOf(text.substr(at, colon - at), least, most);
+        const auto tries = NumbersOf(text.substr(colon + 1, end - colon - 1), 0, kMostTries);
+        if (!page || page->size() != 1 || !tries || tries->size() != 1) return std::nullopt;
+        pages.push_back(
+            {static_cast<std::int32_t>(page->front()), static_cast<int>(tries->front())});
+        at = end + 1;
+    }
+    return pages;
 }
 
 class JournalCategoryImpl : public std::error_category {
@@ -350,7 +391,9 @@ int JournalStore::Database::Prepare(std::error_code& error) {
         code = Execute("BEGIN");
         if (code == SQLITE_OK && userVersion == 0) code = Execute(Schema().c_str());
         if (code == SQLITE_OK && userVersion == 1) code = Execute(kFromVersion1);
-        if (code == SQLITE_OK && userVersion >= 1) code = Execute(kFromVersion2);
+        if (code == SQLITE_OK && userVersion >= 1 && userVersion <= 2)
+            code = Execute(kFromVersion2);
+        if (code == SQLITE_OK && userVersion >= 1) code = Execute(kFromVersion3);
         if (code == SQLITE_OK) code = Execute("COMMIT");
         if (code != SQLITE_OK) Execute("ROLLBACK");
     }
@@ -422,6 +465,8 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     const std::int64_t completed = state.Integer(13);
     std::vector<Text> queue = QueueOf(state.Bytes(14));
     const std::int64_t queuePosition = state.Integer(15);
+    const Text waitingPagesText = state.Bytes(16);
+    const Text waitingRowsText = state.Bytes(17);
 
     // Rows are numbered from 0; the numbers of those missing go to `lost`.
     auto readRows = [&](const char* sql, int columns, JournalRows& rows,
@@ -464,11 +509,13 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
         static_cast<std::int64_t>(contents.companies.size() + lostCompanies.size());
     const auto failedPages = NumbersOf(failedPagesText, INT32_MIN, INT32_MAX);
     auto failedRows = NumbersOf(failedRowsText, 0, workRows - 1);
+    const auto waitingPages = WaitingOf(waitingPagesText, INT32_MIN, INT32_MAX);
+    auto waitingRows = WaitingOf(waitingRowsText, 0, workRows - 1);
     if (!InRange(page, INT32_MIN, INT32_MAX) || !InRange(ended, 0, 1) ||
         !InRange(keywordFirstRow, 0, workRows) || !InRange(cursor, -1, workRows - 1) ||
         !InRange(visited, -1, workRows - 1) || !InRange(exported, 0, companies) || !failedPages ||
-        !failedRows || !InRange(duplicates, 0, INT32_MAX) || !InRange(unreadable, 0, INT32_MAX) ||
-        !InRange(completed, 0, 1) ||
+        !failedRows || !waitingPages || !waitingRows || !InRange(duplicates, 0, INT32_MAX) ||
+        !InRange(unreadable, 0, INT32_MAX) || !InRange(completed, 0, 1) ||
         !InRange(queuePosition, 0, std::max<std::int64_t>(0, std::ssize(queue) - 1))) {
         return fail(SQLITE_OK);
     }
@@ -482,11 +529,18 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     });
     for (std::int64_t& row : *failedRows)
         row = MovedUp(row, lostWorkRows);
+    std::erase_if(*waitingRows, [&](const WaitingPage& row) {
+        return std::binary_search(lostWorkRows.begin(), lostWorkRows.end(), row.page);
+    });
+    for (WaitingPage& row : *waitingRows)
+        row.page = static_cast<std::int32_t>(MovedUp(row.page, lostWorkRows));
     s.pageCounter = static_cast<std::int32_t>(page);
     s.searchEnded = ended == 1;
     s.keywordFirstRow = static_cast<int>(keywordFirstRow);
     s.failedPages.assign(failedPages->begin(), failedPages->end());
     s.failedRows.assign(failedRows->begin(), failedRows->end());
+    s.waitingPages = *waitingPages;
+    s.waitingRows = std::move(*waitingRows);
     s.duplicates = static_cast<int>(duplicates);
     s.unreadable = static_cast<int>(unreadable);
     s.completed = completed == 1;
@@ -546,6 +600,10 @@ std::error_code JournalStore::Write(const JournalChange& change) {
         const std::string queue = QueueText(s.keywordQueue);
         update.Bind(15, queue);
         update.Bind(16, std::int64_t{s.queuePosition});
+        const std::string waitingPages = WaitingText(s.waitingPages);
+        const std::string waitingRows = WaitingText(s.waitingRows);
+        update.Bind(17, waitingPages);
+        update.Bind(18, waitingRows);
         return update.Run();
     };
 

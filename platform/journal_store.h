@@ -15,6 +15,7 @@
 
 #include "core/company.h"
 #include "core/text.h"
+#include "core/waiting_page.h"
 
 namespace lodexa {
 
@@ -31,9 +32,12 @@ struct JournalState {
     bool searchEnded = false;
     // The first work row of the keyword's listings.
     int keywordFirstRow = 0;
-    // The keyword's result pages and the work rows given up on.
+    // The keyword's result pages and the work rows given up on, and those
+    // waiting for a later try with the tries they failed.
     std::vector<std::int32_t> failedPages;
     std::vector<int> failedRows;
+    std::vector<WaitingPage> waitingPages;
+    std::vector<WaitingPage> waitingRows;
     // The work list's selection and the row the company walk visited last.
     int cursor = -1;
     int visitedRow = -1;

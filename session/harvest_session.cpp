@@ -1,6 +1,7 @@
 #include "session/harvest_session.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "export/export_command.h"
 #include "harvest/progress_text.h"
@@ -51,6 +52,7 @@ HarvestSession::HarvestSession(SessionClock& clock, UserDialogs& dialogs, Sessio
       keyword_(Gbk(u"医疗器械")),
       searchHarvester_(setup_.retryPlan),
       detailHarvester_(setup_.retryPlan),
+      site_(setup_.retryPlan.failuresInARow),
       journal_({workList_, companyList_, status_, searchHarvester_, detailHarvester_, queue_},
                setup_.journalPath, dialogs, [this](const Text& note) { ShowNote(note, {}); }),
       searchWalker_(
@@ -185,6 +187,11 @@ void HarvestSession::Search() {
                  kSavedNoteLasts);
         return;
     }
+    // What waits for a later try, and a site held, are tried at once.
+    const SessionClock::TimePoint now = clock_.Now();
+    searchHarvester_.DueAt(now);
+    detailHarvester_.DueAt(now);
+    site_.ProbeAt(now);
     searchWalker_.SetPeriod(1);
     detailWalker_.SetPeriod(5);
     searchWalker_.Resume();
@@ -231,8 +238,6 @@ void HarvestSession::StopWalks() {
     detailWalker_.SetPeriod(0);
     searchWalker_.EndPause();
     detailWalker_.EndPause();
-    searchWait_.reset();
-    detailWait_.reset();
     SetRunning(false);
 }
 
@@ -268,7 +273,7 @@ void HarvestSession::ClearLists() {
     companyList_.DeleteAllRows();
     searchHarvester_.Forget();
     detailHarvester_.Forget();
-    site_ = SiteWatch();
+    site_ = SiteWatch(setup_.retryPlan.failuresInARow);
     // The queue starts again from its first keyword.
     if (queue_.Active()) {
         queue_.Restart();
@@ -279,8 +284,6 @@ void HarvestSession::ClearLists() {
     searchWalker_.Resume();
     searchWalker_.EndPause();
     detailWalker_.EndPause();
-    searchWait_.reset();
-    detailWait_.reset();
     status_.SetStatusText(StatusPart::WorkCount, Text());
     status_.SetStatusText(StatusPart::CompanyCount, Text());
     pace_.Forget();
@@ -415,64 +418,156 @@ void HarvestSession::OnSearchTick() {
     if (!waitingCommands_.Empty()) return;
     // A keyword that cannot be searched asks for nothing until it changes.
     if (unsearchable_) return searchWalker_.Rest();
-    // The results have ended when there is no page to ask for: the search walk
-    // rests until the keyword changes.
-    Step(searchWalker_, searchHarvester_.BeginStep(keyword_, setup_.directoryHost),
-         searchHarvester_.WantsProbe(), &ReadResultPage, &HarvestSession::ApplySearchStep);
+    if (!MayAsk(searchWalker_)) return;
+    if (ProbesKnownGood()) return Probe(searchWalker_);
+    if (const std::optional<Text> url = searchHarvester_.BeginStep(keyword_, setup_.directoryHost,
+                                                                   clock_.Now(), site_.Held())) {
+        return Step(searchWalker_, *url, &ReadResultPage, &HarvestSession::ApplySearchStep);
+    }
+    // The results have ended when there is no page to ask for: the search
+    // walk rests until the keyword changes.
+    Idle(searchWalker_, searchHarvester_.HasSpent(), searchHarvester_.NextDue());
 }
 
 void HarvestSession::OnDetailTick() {
     if (!waitingCommands_.Empty()) return;
+    if (!MayAsk(detailWalker_)) return;
+    if (ProbesKnownGood()) return Probe(detailWalker_);
+    if (const std::optional<Text> url =
+            detailHarvester_.BeginStep(workList_, clock_.Now(), site_.Held())) {
+        return Step(detailWalker_, *url, &ReadCompanyPage, &HarvestSession::ApplyDetailStep);
+    }
     // Every listing is visited when there is no company to download: the
     // company walk rests until more arrive.
-    Step(detailWalker_, detailHarvester_.BeginStep(workList_), detailHarvester_.WantsProbe(),
-         &ReadCompanyPage, &HarvestSession::ApplyDetailStep);
+    Idle(detailWalker_, detailHarvester_.HasSpent(), detailHarvester_.NextDue());
+}
+
+bool HarvestSession::MayAsk(StepWalker& walker) {
+    if (!site_.Held()) return true;
+    if (site_.Probing()) {
+        walker.Rest();
+        return false;
+    }
+    if (clock_.Now() < site_.NextProbe()) {
+        walker.PauseUntil(site_.NextProbe());
+        return false;
+    }
+    return true;
+}
+
+bool HarvestSession::ProbesKnownGood() const {
+    return site_.Held() && !site_.KnownGood().empty() && site_.FailedProbes() % 2 == 0;
+}
+
+void HarvestSession::Idle(StepWalker& walker, bool hasSpent,
+                          std::optional<SessionClock::TimePoint> nextDue) {
+    // A held site is probed by the walk that has a page to ask for, or with
+    // the page known to work.
+    if (site_.Held()) {
+        if (!site_.KnownGood().empty()) return Probe(walker);
+        return walker.Rest();
+    }
+    if (hasSpent && !Other(walker).Busy()) {
+        if (!site_.KnownGood().empty()) return Probe(walker);
+        // Nothing ever answered to tell a broken page from a site that is away.
+        searchHarvester_.Settle(std::numeric_limits<long long>::max());
+        detailHarvester_.Settle(std::numeric_limits<long long>::max(), workList_);
+        journal_.StepApplied();
+        hasSpent = false;
+    }
+    if (nextDue && !hasSpent) return walker.PauseUntil(*nextDue);
+    walker.Rest();
+    CompleteWhenDone();
+}
+
+StepWalker& HarvestSession::Other(const StepWalker& walker) {
+    return &walker == &searchWalker_ ? detailWalker_ : searchWalker_;
 }
 
 template <typename Page>
-void HarvestSession::Step(StepWalker& walker, const std::optional<Text>& url, bool probe,
+void HarvestSession::Step(StepWalker& walker, const Text& url,
                           Page (*read)(const PageFetch&, const Text&),
-                          void (HarvestSession::*apply)(const Page&)) {
-    if (!url) {
-        walker.Rest();
-        return CompleteWhenDone();
+                          void (HarvestSession::*apply)(const Page&, long long, bool)) {
+    const bool probe = site_.Held();
+    if (probe) site_.SetProbing(true);
+    walker.Run([this, read, apply, fetch = setup_.fetchPage, url, asked = site_.Ask(), probe] {
+        auto page = std::make_shared<Page>(read(fetch, url));
+        return [this, apply, page, url, asked, probe] {
+            const bool counts = Record(page->download, url, asked, probe);
+            (this->*apply)(*page, asked, counts);
+        };
+    });
+}
+
+void HarvestSession::Probe(StepWalker& walker) {
+    const bool probe = site_.Held();
+    if (probe) site_.SetProbing(true);
+    walker.Run([this, &walker, fetch = setup_.fetchPage, url = site_.KnownGood(),
+                asked = site_.Ask(), probe] {
+        auto download = std::make_shared<PageDownload>(ProbeSite(fetch, url));
+        return [this, &walker, download, url, asked, probe] {
+            if (download->failure != DownloadFailure::None)
+                LogFailure(url, *download, "asked to see whether the site answers");
+            Record(*download, url, asked, probe);
+            AfterStep(walker);
+        };
+    });
+}
+
+bool HarvestSession::Record(const PageDownload& download, const Text& url, long long asked,
+                            bool probe) {
+    if (probe) site_.SetProbing(false);
+    if (download.failure == DownloadFailure::None) {
+        if (site_.Answered(url, asked)) Refund();
+        return true;
     }
-    std::optional<Text> knownGood;
-    if (probe && !site_.KnownGood().empty() && site_.KnownGood() != *url)
-        knownGood = site_.KnownGood();
-    walker.Run(
-        [this, read, apply, fetch = setup_.fetchPage, url = *url, knownGood, asked = site_.Ask()] {
-            auto page = std::make_shared<Page>(read(fetch, url));
-            page->asked = asked;
-            if (knownGood && page->download.failure == DownloadFailure::Transient)
-                page->knownGoodAnswered = PageAnswers(fetch, *knownGood);
-            return [this, apply, page] { (this->*apply)(*page); };
-        });
+    const bool wasDown = site_.Down();
+    if (probe) {
+        site_.ProbeFailed(url, asked, FailureNote::Of(download), clock_.Now(), setup_.retryPlan);
+    } else {
+        site_.Failed(url, asked, download.failure);
+    }
+    // The pages that failed as the site went down have their tries again.
+    if (site_.Down() && !wasDown) Refund();
+    return !site_.Down();
 }
 
-void HarvestSession::ApplySearchStep(const ResultPage& page) {
-    AfterStep(searchWalker_, searchWait_,
-              searchHarvester_.FinishStep(page, workList_, status_, site_));
-    detailWalker_.Resume();
+void HarvestSession::Refund() {
+    const SessionClock::TimePoint now = clock_.Now();
+    searchHarvester_.Refund(now);
+    detailHarvester_.Refund(now);
 }
 
-void HarvestSession::ApplyDetailStep(const CompanyPage& page) {
-    AfterStep(detailWalker_, detailWait_,
-              detailHarvester_.FinishStep(page, workList_, companyList_, status_, site_));
+void HarvestSession::ApplySearchStep(const ResultPage& page, long long asked, bool counts) {
+    searchHarvester_.FinishStep(page, asked, workList_, status_, counts, clock_.Now());
+    AfterStep(searchWalker_);
 }
 
-void HarvestSession::AfterStep(StepWalker& walker, std::optional<RetryDecision>& wait,
-                               const RetryDecision& decision) {
-    const bool waited = wait.has_value();
-    wait.reset();
-    if (decision.action != RetryDecision::Action::Retry) journal_.StepApplied();
-    if (decision.action == RetryDecision::Action::Retry) {
-        wait = decision;
-        walker.Pause(decision.pause);
+void HarvestSession::ApplyDetailStep(const CompanyPage& page, long long asked, bool counts) {
+    detailHarvester_.FinishStep(page, asked, workList_, companyList_, status_, counts,
+                                clock_.Now());
+    AfterStep(detailWalker_);
+}
+
+void HarvestSession::AfterStep(const StepWalker& applied) {
+    const bool settled = searchHarvester_.Settle(site_.LatestAnswered()) |
+                         detailHarvester_.Settle(site_.LatestAnswered(), workList_);
+    journal_.StepApplied();
+    // The other walk looks again where this step may give it something to
+    // do: rows the search walk appended, a site held or let go, pages given
+    // up or waiting to be.
+    StepWalker& other = Other(applied);
+    const bool held = site_.Held();
+    const bool wasHeld = std::exchange(siteHeld_, held);
+    const bool otherSpent =
+        &other == &searchWalker_ ? searchHarvester_.HasSpent() : detailHarvester_.HasSpent();
+    if (&applied == &searchWalker_ || held || wasHeld || settled || otherSpent) {
+        other.Resume();
+        if (!held) other.EndPause();
     }
     // While the harvest runs the progress is brought up to date once a second;
     // a step that applies after a stop does it itself.
-    if (waited || decision.action != RetryDecision::Action::Go || !running_) ShowProgress();
+    if (!running_) ShowProgress();
 }
 
 void HarvestSession::CompleteWhenDone() {
@@ -507,11 +602,16 @@ void HarvestSession::ShowProgress() {
     progress.failedCompanies = detailHarvester_.FailedCompanies();
     progress.duplicates = detailHarvester_.Duplicates();
     progress.unreadable = detailHarvester_.Unreadable();
-    for (auto [wait, walker] :
-         {std::pair{&searchWait_, &searchWalker_}, std::pair{&detailWait_, &detailWalker_}}) {
-        const auto left = walker->PauseLeft();
-        if (!*wait || !left || progress.waiting) continue;
-        progress.waiting = RetryWait{**wait, static_cast<int>((left->count() + 999) / 1000)};
+    if (running_ && site_.Down()) {
+        const auto left = std::chrono::ceil<std::chrono::seconds>(site_.NextProbe() - clock_.Now());
+        progress.siteDown = SiteDownWait{site_.DownBecause(),
+                                         static_cast<int>(std::max<long long>(left.count(), 0))};
+    }
+    if (running_) {
+        progress.waitingPages = searchHarvester_.Waiting().Size();
+        progress.waitingCompanies = detailHarvester_.Waiting().Size();
+        const auto searchWhy = searchHarvester_.Waiting().LastFailure();
+        progress.waitingWhy = searchWhy ? searchWhy : detailHarvester_.Waiting().LastFailure();
     }
     Text text = ProgressText(progress);
     if (queue_.Active()) {

@@ -29,6 +29,7 @@
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
 #include "harvest/search_harvester.h"
+#include "harvest/site_watch.h"
 #include "journal/harvest_journal.h"
 #include "lodexa/build_settings.h"
 #include "platform/work_lane.h"
@@ -84,6 +85,8 @@ public:
     bool Running() const { return running_; }
     // Commands chosen while a step was under way wait for it.
     bool CommandsWait() const { return !waitingCommands_.Empty(); }
+    // A walk's page is being read.
+    bool StepsUnderWay() const { return searchWalker_.Busy() || detailWalker_.Busy(); }
 
     // At start, once this copy is the only one: offers back the companies an
     // interrupted harvest left unexported, then keeps this run's harvest.
@@ -157,18 +160,34 @@ private:
 
     void OnSearchTick();
     void OnDetailTick();
-    // Reads the page at `url` on the walk's lane, then applies it; without an
-    // address the walk has nothing to do and rests. With `probe`, a page known
-    // to work is asked for too when this one fails for a reason that may pass.
+    // Whether `walker` may ask for a page now. While the site is held only
+    // one probe is under way at a time, when its pause is over: until then
+    // the walk rests or pauses.
+    bool MayAsk(StepWalker& walker);
+    // Whether the probe of a held site asks for the page known to work
+    // rather than the walk's own next page: every other probe, when there is one.
+    bool ProbesKnownGood() const;
+    // The walk has nothing to ask for now: it confirms pages that used up
+    // their tries with a page known to work once nothing else will, waits
+    // for the next failed page's pause, or rests.
+    void Idle(StepWalker& walker, bool hasSpent, std::optional<SessionClock::TimePoint> nextDue);
+    StepWalker& Other(const StepWalker& walker);
+    // Reads the page at `url` on the walk's lane, then applies it.
     template <typename Page>
-    void Step(StepWalker& walker, const std::optional<Text>& url, bool probe,
-              Page (*read)(const PageFetch&, const Text&),
-              void (HarvestSession::*apply)(const Page&));
-    void ApplySearchStep(const ResultPage& page);
-    void ApplyDetailStep(const CompanyPage& page);
-    // Pauses the walk that must try its page again, in `wait` until it does.
-    void AfterStep(StepWalker& walker, std::optional<RetryDecision>& wait,
-                   const RetryDecision& decision);
+    void Step(StepWalker& walker, const Text& url, Page (*read)(const PageFetch&, const Text&),
+              void (HarvestSession::*apply)(const Page&, long long asked, bool counts));
+    // Asks for the page known to work, to see whether the site answers.
+    void Probe(StepWalker& walker);
+    // Tells the site watch what became of a download; true when a failure
+    // of it uses one of the page's tries.
+    bool Record(const PageDownload& download, const Text& url, long long asked, bool probe);
+    void ApplySearchStep(const ResultPage& page, long long asked, bool counts);
+    void ApplyDetailStep(const CompanyPage& page, long long asked, bool counts);
+    // After every applied step of `applied`: pages the site answered after
+    // are given up, the journal takes the step and the other walk looks again.
+    void AfterStep(const StepWalker& applied);
+    // The site was down or back: every failed page has its tries again.
+    void Refund();
     // Both walks have ended their work: the harvest goes on with the queue's
     // next keyword, or stops by itself.
     void CompleteWhenDone();
@@ -211,9 +230,9 @@ private:
     SearchHarvester searchHarvester_;
     DetailHarvester detailHarvester_;
     SiteWatch site_;
+    // Whether the site was held after the last step applied.
+    bool siteHeld_ = false;
     HarvestJournal journal_;
-    std::optional<RetryDecision> searchWait_;
-    std::optional<RetryDecision> detailWait_;
     bool running_ = false;
     bool completed_ = false;
     HarvestPace pace_;

@@ -5,14 +5,15 @@ namespace lodexa {
 StepWalker::StepWalker(SessionClock& clock, std::function<void()> step,
                        std::function<void()> onApplied)
     : clock_(clock), step_(std::move(step)), onApplied_(std::move(onApplied)) {
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Tick(); });
+    soon_.setSingleShot(true);
+    soon_.setInterval(0);
+    QObject::connect(&soon_, &QTimer::timeout, &soon_, [this] { Tick(); });
 }
 
 void StepWalker::SetPeriod(int milliseconds) {
     if (milliseconds == period_) return;
     period_ = std::max(milliseconds, 0);
     resting_ = false;
-    timer_.stop();
     Arm();
 }
 
@@ -27,18 +28,34 @@ void StepWalker::Resume() {
     Arm();
 }
 
+SessionClock::TimePoint StepWalker::Due() const {
+    SessionClock::TimePoint due = clock_.Now();
+    if (lastTick_) due = std::max(due, *lastTick_ + std::chrono::milliseconds(period_));
+    if (resumeAt_) due = std::max(due, *resumeAt_);
+    return due;
+}
+
 void StepWalker::Arm() {
-    const bool ticking = period_ > 0 && !resting_ && !busy_ && !resumeAt_;
-    if (!ticking) {
-        timer_.stop();
-    } else if (!timer_.isActive()) {
-        timer_.start(period_);
+    alarm_.reset();
+    soon_.stop();
+    if (period_ <= 0 || resting_ || busy_) return;
+    const SessionClock::TimePoint due = Due();
+    if (due <= clock_.Now()) {
+        soon_.start();
+    } else {
+        alarm_ = clock_.SetAlarm(due, [this] { Tick(); });
     }
 }
 
 void StepWalker::Tick() {
-    if (busy_ || resumeAt_) return;
+    if (busy_) return;
+    if (resumeAt_ && clock_.Now() < *resumeAt_) return;
+    resumeAt_.reset();
+    lastTick_ = clock_.Now();
     step_();
+    // A tick that started nothing comes again a period on, unless the walk
+    // rests or pauses.
+    if (!busy_) Arm();
 }
 
 void StepWalker::Run(std::function<std::function<void()>()> read) {
@@ -49,24 +66,19 @@ void StepWalker::Run(std::function<std::function<void()>()> read) {
         busy_ = false;
         if (onApplied_) onApplied_();
         if (busy_) return;
-        Arm();
         // The tick that came due while the step was under way.
-        if (timer_.isActive()) Tick();
+        if (period_ > 0 && !resting_ && Due() <= clock_.Now()) return Tick();
+        Arm();
     });
 }
 
-void StepWalker::Pause(std::chrono::milliseconds pause) {
-    resumeAt_ = clock_.Now() + pause;
+void StepWalker::PauseUntil(SessionClock::TimePoint until) {
+    resumeAt_ = until;
     Arm();
-    alarm_ = clock_.SetAlarm(*resumeAt_, [this] {
-        resumeAt_.reset();
-        Arm();
-        if (timer_.isActive()) Tick();
-    });
 }
 
 void StepWalker::EndPause() {
-    alarm_.reset();
+    if (!resumeAt_) return;
     resumeAt_.reset();
     Arm();
 }
@@ -76,13 +88,6 @@ void StepWalker::End() {
     EndPause();
     lane_.Cancel();
     busy_ = false;
-}
-
-std::optional<std::chrono::milliseconds> StepWalker::PauseLeft() const {
-    if (!resumeAt_) return std::nullopt;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*resumeAt_ - clock_.Now());
-    if (left.count() <= 0) return std::nullopt;
-    return left;
 }
 
 }  // namespace lodexa

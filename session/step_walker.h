@@ -3,17 +3,16 @@
 // a step begins on the window's thread, reads its page (download, re-encoding,
 // matching) on the walk's lane and applies back on the window's thread.
 //
-// The walk's period asks for steps as a timer does: 0 stops it, a new
-// positive period restarts it, and the period it already has changes nothing.
-// A tick comes due during every step that takes longer than the period, and
-// starts the next step as soon as that step has applied, as a coalesced
-// timer message would; the timer stays quiet while a step is under way. A walk
-// may rest while it has nothing to do, until it is told to resume, and may
-// pause, on the session's clock, before it tries a page again.
+// The walk's period is a floor on the session's clock: a step starts at most
+// once a period, measured from the start of the one before; a step that took
+// longer than the period is followed at once when it has applied, as a
+// coalesced timer message would. 0 stops the walk, a new positive period
+// restarts it, and the period it already has changes nothing. A walk may rest
+// while it has nothing to do, until it is told to resume, and may pause until
+// a moment on the clock.
 
 #include <QTimer>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,11 +46,9 @@ public:
     // thread. Called by the step only.
     void Run(std::function<std::function<void()>()> read);
 
-    // No step starts before `pause` has passed on the clock.
-    void Pause(std::chrono::milliseconds pause);
+    // No step starts before `until` on the clock.
+    void PauseUntil(SessionClock::TimePoint until);
     void EndPause();
-    // The time left of a pause; none when the walk does not pause.
-    std::optional<std::chrono::milliseconds> PauseLeft() const;
 
     // Asks for a step as a tick does.
     void Tick();
@@ -61,16 +58,21 @@ public:
     void End();
 
 private:
-    // Starts or stops the timer as the walk's state asks.
+    // Sets up the next tick as the walk's state asks: at once, on the
+    // clock's alarm, or none.
     void Arm();
+    // When the next tick is due.
+    SessionClock::TimePoint Due() const;
 
     SessionClock& clock_;
     std::function<void()> step_;
     std::function<void()> onApplied_;
-    QTimer timer_;
+    // A tick due now comes on the next turn of the event loop.
+    QTimer soon_;
     int period_ = 0;
     bool resting_ = false;
     bool busy_ = false;
+    std::optional<SessionClock::TimePoint> lastTick_;
     std::optional<SessionClock::TimePoint> resumeAt_;
     std::unique_ptr<SessionClock::Alarm> alarm_;
     // Last: it waits for the step under way before anything above goes.

@@ -60,7 +60,7 @@ TEST_P(HarvestEndTest, WindowInTheBackgroundAsksForAttentionUntilActivated) {
     ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
     EXPECT_TRUE(
         TextContains(testing::StatusOf(session, StatusPart::Progress), Gbk(GetParam().ended)));
-    testing::LetRun(clock, 20);
+    testing::LetRun(session, clock, 20);
     const int asked = GetParam().inTheBackground ? 1 : 0;
     EXPECT_EQ(alerts, asked) << "once, at the end";
     EXPECT_EQ(window->windowTitle(), asked ? Q(u"采集完成") : title);

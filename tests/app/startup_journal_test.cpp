@@ -46,8 +46,9 @@ TEST(StartupJournalTest, RefusedSecondCopyLeavesTheJournalAlone) {
     testing::ScriptedDialogs firstDialogs;
     auto first = std::make_unique<Start>(firstDialogs, demo.Host(), journal, guardPort);
     first->session.Search();
-    ASSERT_TRUE(testing::RunSessionUntil(
-        first->clock, [&] { return first->session.List(ListId::CompanyList).RowCount() >= 5; }));
+    ASSERT_TRUE(testing::RunSessionUntil(first->session, first->clock, [&] {
+        return first->session.List(ListId::CompanyList).RowCount() >= 5;
+    }));
 
     testing::ScriptedDialogs secondDialogs;
     auto second = std::make_unique<Start>(secondDialogs, demo.Host(), journal, guardPort);
@@ -56,7 +57,8 @@ TEST(StartupJournalTest, RefusedSecondCopyLeavesTheJournalAlone) {
     EXPECT_EQ(secondDialogs.messages[0].text, Gbk(u"本程序已运行,请勿重复运行!"));
     second.reset();
 
-    ASSERT_TRUE(testing::RunSessionUntil(first->clock, [&] { return !first->session.Running(); }));
+    ASSERT_TRUE(testing::RunSessionUntil(first->session, first->clock,
+                                         [&] { return !first->session.Running(); }));
     const int companies = first->session.List(ListId::CompanyList).RowCount();
     first.reset();
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))

@@ -27,22 +27,40 @@ PageDownload Fetch(const Text& url) {
     return FetchPage(url);
 }
 
-// One step of each walk with the download in line, as the window runs it on
-// its worker thread.
-RetryDecision SearchStep(SearchHarvester& walk, const Text& keyword, const Text& host,
-                         ReportList& workList, StatusTexts& status) {
-    static SiteWatch site;
-    const std::optional<Text> url = walk.BeginStep(keyword, host);
-    if (!url) return {};
-    return walk.FinishStep(ReadResultPage(Fetch, *url), workList, status, site);
+using TimePoint = WaitingPages::TimePoint;
+constexpr TimePoint kNow{std::chrono::hours(1)};
+
+// The number each download is asked as.
+long long NextAsk() {
+    static long long asked = 0;
+    return ++asked;
 }
 
-RetryDecision DetailStep(DetailHarvester& walk, ReportList& workList, ReportList& companyList,
-                         StatusTexts& status) {
-    static SiteWatch site;
-    const std::optional<Text> url = walk.BeginStep(workList);
-    if (!url) return {};
-    return walk.FinishStep(ReadCompanyPage(Fetch, *url), workList, companyList, status, site);
+// One step of each walk with the download in line, as the session runs it on
+// the walk's lane, the site answering: a page that arrived gives up the pages
+// spent before it. Whether a page was asked for and arrived.
+bool SearchStep(SearchHarvester& walk, const Text& keyword, const Text& host, ReportList& workList,
+                StatusTexts& status, TimePoint now = kNow) {
+    const std::optional<Text> url = walk.BeginStep(keyword, host, now, false);
+    if (!url) return false;
+    const ResultPage page = ReadResultPage(Fetch, *url);
+    const long long asked = NextAsk();
+    walk.FinishStep(page, asked, workList, status, true, now);
+    const bool arrived = page.download.failure == DownloadFailure::None;
+    if (arrived) walk.Settle(asked);
+    return arrived;
+}
+
+bool DetailStep(DetailHarvester& walk, ReportList& workList, ReportList& companyList,
+                StatusTexts& status, TimePoint now = kNow) {
+    const std::optional<Text> url = walk.BeginStep(workList, now, false);
+    if (!url) return false;
+    const CompanyPage page = ReadCompanyPage(Fetch, *url);
+    const long long asked = NextAsk();
+    walk.FinishStep(page, asked, workList, companyList, status, true, now);
+    const bool arrived = page.download.failure == DownloadFailure::None;
+    if (arrived) walk.Settle(asked, workList);
+    return arrived;
 }
 
 class HarvestTest : public ::testing::Test {
@@ -195,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::CaseName());
 
 // A walk goes on, in another run of the program, from the position it gave
-// after its last applied step: a page still being tried is asked for again,
-// and a page that only repeats an earlier one still ends the walk.
+// after its last applied step: a page waiting for a later try is asked for
+// again, and a page that only repeats an earlier one still ends the walk.
 TEST(ResumedSearchTest, GoesOnFromTheLastPageTaken) {
     std::vector<int> asked;
     testing::LocalHttpServer server([&](httplib::Server& routes) {
@@ -214,35 +232,44 @@ TEST(ResumedSearchTest, GoesOnFromTheLastPageTaken) {
     const Text host = "127.0.0.1:" + std::to_string(server.Port());
     ReportList workList{{"title", "url"}};
     StatusTexts status;
-    SearchHarvester first(RetryPlan{.firstPause = std::chrono::milliseconds(1)});
+    SearchHarvester first;
     SearchStep(first, "x", host, workList, status);
-    const SearchPosition afterPageOne{.keyword = "x", .pageCounter = 1, .failedPages = {}};
-    EXPECT_EQ(first.Position(workList), afterPageOne);
-    EXPECT_EQ(SearchStep(first, "x", host, workList, status).action, RetryDecision::Action::Retry);
-    EXPECT_EQ(first.Position(workList), afterPageOne) << "page 2 is not taken yet";
+    EXPECT_EQ(
+        first.Position(workList),
+        (SearchPosition{.keyword = "x", .pageCounter = 1, .failedPages = {}, .waitingPages = {}}));
+    EXPECT_FALSE(SearchStep(first, "x", host, workList, status));
+    const SearchPosition pageTwoWaits{
+        .keyword = "x", .pageCounter = 2, .failedPages = {}, .waitingPages = {{2, 1}}};
+    EXPECT_EQ(first.Position(workList), pageTwoWaits) << "page 2 waits with one try failed";
 
     SearchHarvester second;
-    second.Resume(afterPageOne, workList);
+    second.Resume(pageTwoWaits, workList);
     SearchStep(second, "x", host, workList, status);
     EXPECT_EQ(workList.RowCount(), 6);
-    EXPECT_EQ(second.Position(workList),
-              (SearchPosition{.keyword = "x", .pageCounter = 2, .failedPages = {}}));
+    EXPECT_EQ(
+        second.Position(workList),
+        (SearchPosition{.keyword = "x", .pageCounter = 2, .failedPages = {}, .waitingPages = {}}));
 
     SearchHarvester third;
     third.Resume(second.Position(workList), workList);
     SearchStep(third, "x", host, workList, status);
     EXPECT_EQ(workList.RowCount(), 6) << "page 3 repeats page 2";
     EXPECT_TRUE(third.EndedFor("x"));
-    EXPECT_EQ(third.Position(workList),
-              (SearchPosition{.keyword = "x", .pageCounter = 3, .ended = true, .failedPages = {}}));
+    EXPECT_EQ(third.Position(workList), (SearchPosition{.keyword = "x",
+                                                        .pageCounter = 3,
+                                                        .ended = true,
+                                                        .failedPages = {},
+                                                        .waitingPages = {}}));
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 2, 3}));
 }
 
-// A company page whose first answer fails for a reason that may pass is asked
-// for again and loses nothing; a 404 is final at once.
-TEST(FailingSiteTest, TransientFailureIsRetriedAndFinalOneIsNot) {
+// A company page whose answer fails for a reason that may pass steps aside:
+// the cursor moves on, and the page is tried again once its pause is over,
+// its company listed when it arrives. A 404 is spent at once, given up as
+// soon as the site answers something asked after it.
+TEST(FailingSiteTest, FailedPageStepsAsideAndFinalOneIsGivenUpOnceTheSiteAnswers) {
     const demo::Directory directory(5);
-    std::deque<int> statuses = {503, 200, 404};
+    std::deque<int> statuses = {503, 200, 200, 404};
     std::vector<std::string> requests;
     testing::LocalHttpServer server([&](httplib::Server& routes) {
         routes.Get(R"(/company/(\d+)\.html)",
@@ -259,27 +286,33 @@ TEST(FailingSiteTest, TransientFailureIsRetriedAndFinalOneIsNot) {
     ReportList workList{{"title", "url"}};
     ReportList companyList{{"0", "1", "2", "3", "4", "5", "6"}};
     StatusTexts status;
-    for (const char* path : {"/company/1.html", "/company/2.html"}) {
+    for (const char* path : {"/company/1.html", "/company/2.html", "/company/3.html"}) {
         const int row = workList.AppendRow();
         workList.SetCellText(row, 0, path);
         workList.SetCellText(row, 1, server.Url(path));
     }
+    auto name = [&](int id) { return GbkFromUtf8(directory.Find(id)->name); };
 
-    const RetryDecision busy = DetailStep(detail, workList, companyList, status);
-    EXPECT_EQ(busy.action, RetryDecision::Action::Retry);
-    EXPECT_EQ(busy.nextTry, 2);
-    EXPECT_EQ(workList.SelectedRow(), 0) << "the cursor stays while the page is retried";
-    EXPECT_EQ(DetailStep(detail, workList, companyList, status).action, RetryDecision::Action::Go);
-    ASSERT_EQ(companyList.RowCount(), 1);
-    EXPECT_EQ(companyList.GetCellText(0, 0), GbkFromUtf8(directory.Find(1)->name));
+    EXPECT_FALSE(DetailStep(detail, workList, companyList, status));
+    EXPECT_EQ(workList.SelectedRow(), 1) << "the cursor moves on";
+    EXPECT_TRUE(DetailStep(detail, workList, companyList, status));
+    EXPECT_EQ(detail.NextDue(), kNow + std::chrono::seconds(1));
+    EXPECT_TRUE(DetailStep(detail, workList, companyList, status, kNow + std::chrono::seconds(1)))
+        << "its pause over, company 1 goes before company 3";
+    ASSERT_EQ(companyList.RowCount(), 2);
+    EXPECT_EQ(companyList.GetCellText(0, 0), name(2));
+    EXPECT_EQ(companyList.GetCellText(1, 0), name(1)) << "listed when it arrived";
 
-    EXPECT_EQ(DetailStep(detail, workList, companyList, status).action,
-              RetryDecision::Action::GiveUp);
+    EXPECT_FALSE(DetailStep(detail, workList, companyList, status));
+    EXPECT_TRUE(detail.HasSpent());
+    EXPECT_FALSE(detail.VisitedAll(workList));
+    const long long afterIt = NextAsk();
+    EXPECT_FALSE(detail.Settle(afterIt - 1, workList)) << "answered before the 404 was asked";
+    EXPECT_TRUE(detail.Settle(afterIt, workList));
     EXPECT_EQ(detail.FailedCompanies(), 1);
     EXPECT_TRUE(detail.VisitedAll(workList));
-    EXPECT_EQ(DetailStep(detail, workList, companyList, status).action, RetryDecision::Action::Go);
-    EXPECT_EQ(requests,
-              (std::vector<std::string>{"/company/1.html", "/company/1.html", "/company/2.html"}));
+    EXPECT_EQ(requests, (std::vector<std::string>{"/company/1.html", "/company/2.html",
+                                                  "/company/1.html", "/company/3.html"}));
 }
 
 TEST_F(HarvestTest, FirstDetailStepSelectsRowZeroAndDownloadsIt) {
@@ -362,6 +395,8 @@ TEST_F(HarvestTest, RoughCompanyPagesAddNothingButTheCursorMovesOn) {
     AddWork("cr", demo.CompanyUrl(withCarriageReturn));
     AddWork("end", "");
     Detail(4);
+    // The site answers a request asked after the last.
+    detail.Settle(NextAsk(), workList);
     EXPECT_EQ(workList.SelectedRow(), 3);
     EXPECT_TRUE(detail.VisitedAll(workList));
     EXPECT_EQ(detail.FailedCompanies(), 2) << "the missing page and the empty address";
@@ -373,7 +408,8 @@ TEST_F(HarvestTest, ResumedCompanyWalkGoesOnAfterTheRowItVisitedLast) {
     Search(kMedical);
     Detail(3);
     const CompanyWalkPosition position = detail.Position(workList);
-    EXPECT_EQ(position, (CompanyWalkPosition{.cursor = 3, .visitedRow = 2, .failedRows = {}}));
+    EXPECT_EQ(position, (CompanyWalkPosition{
+                            .cursor = 3, .visitedRow = 2, .failedRows = {}, .waitingRows = {}}));
     workList.SelectRow(-1);
     DetailHarvester resumed;
     resumed.Resume(position, workList);

@@ -11,13 +11,8 @@
 namespace lodexa {
 namespace {
 
-RetryWait Waiting(DownloadFailure failure, int status, int nextTry, int secondsLeft) {
-    RetryDecision decision;
-    decision.action = RetryDecision::Action::Retry;
-    decision.failure = failure;
-    decision.status = status;
-    decision.nextTry = nextTry;
-    return {decision, secondsLeft};
+SiteDownWait Down(DownloadFailure failure, int status, int secondsLeft) {
+    return {FailureNote{.failure = failure, .status = status}, secondsLeft};
 }
 
 struct ProgressCase {
@@ -69,44 +64,57 @@ INSTANTIATE_TEST_SUITE_P(
                                    u"进度：1000/1109；每分钟300家；剩余不到1分钟"},
                       ProgressCase{"unreachable",
                                    [](HarvestProgress& p) {
-                                       p.waiting = Waiting(DownloadFailure::Unreachable, 0, 2, 5);
+                                       p.siteDown = Down(DownloadFailure::Unreachable, 0, 5);
                                        p.searchEnded = true;
                                        p.visited = 10;
                                        p.total = 20;
                                        p.perMinute = 0;
                                    },
-                                   u"网站无法连接，5秒后第2次重试；进度：10/20；每分钟0家"},
-                      ProgressCase{"server_busy",
-                                   [](HarvestProgress& p) {
-                                       p.waiting = Waiting(DownloadFailure::Transient, 503, 3, 2);
-                                   },
-                                   u"网站暂时无法响应（HTTP 503），2秒后第3次重试"},
-                      ProgressCase{"cut_off",
-                                   [](HarvestProgress& p) {
-                                       p.waiting = Waiting(DownloadFailure::Transient, 200, 2, 1);
-                                       p.failedPages = 1;
-                                   },
-                                   u"网页下载中断，1秒后第2次重试；失败：1页，0家"},
-                      ProgressCase{"unreadable",
-                                   [](HarvestProgress& p) {
-                                       p.waiting = Waiting(DownloadFailure::Transient, 200, 2, 1);
-                                       p.waiting->decision.unreadable = true;
-                                   },
-                                   u"网页内容无法识别，1秒后第2次重试"},
+                                   u"网站无法连接，5秒后重试；进度：10/20；每分钟0家"},
                       ProgressCase{"site_down",
                                    [](HarvestProgress& p) {
-                                       p.waiting = Waiting(DownloadFailure::Transient, 503, 9, 45);
-                                       p.waiting->decision.outage = true;
+                                       p.siteDown = Down(DownloadFailure::Transient, 503, 45);
+                                       p.waitingCompanies = 3;
                                        p.visited = 80;
                                        p.total = 100;
                                    },
                                    u"网站暂时无法使用（503），45秒后重试；进度：80/100"},
                       ProgressCase{"site_down_without_an_answer",
                                    [](HarvestProgress& p) {
-                                       p.waiting = Waiting(DownloadFailure::Transient, 0, 9, 60);
-                                       p.waiting->decision.outage = true;
+                                       p.siteDown = Down(DownloadFailure::Transient, 0, 60);
                                    },
                                    u"网站暂时无法使用，60秒后重试"},
+                      ProgressCase{"site_refuses_us",
+                                   [](HarvestProgress& p) {
+                                       p.siteDown = Down(DownloadFailure::Final, 403, 541);
+                                       p.visited = 5;
+                                       p.total = 20;
+                                   },
+                                   u"网站拒绝访问（HTTP 403），10分钟后重试；进度：5/20"},
+                      ProgressCase{"broken_company_page",
+                                   [](HarvestProgress& p) {
+                                       p.waitingCompanies = 1;
+                                       p.waitingWhy = FailureNote{DownloadFailure::Transient, 500};
+                                       p.visited = 5;
+                                       p.total = 30;
+                                   },
+                                   u"1家公司页面无法下载（HTTP 500），稍后重试；进度：5/30"},
+                      ProgressCase{"pages_cut_off",
+                                   [](HarvestProgress& p) {
+                                       p.waitingPages = 1;
+                                       p.waitingCompanies = 2;
+                                       p.waitingWhy = FailureNote{DownloadFailure::Transient, 200};
+                                       p.failedPages = 1;
+                                   },
+                                   u"1页搜索结果、2家公司页面无法下载（下载中断），稍后重试；"
+                                   u"失败：1页，0家"},
+                      ProgressCase{
+                          "page_unreadable",
+                          [](HarvestProgress& p) {
+                              p.waitingPages = 1;
+                              p.waitingWhy = FailureNote{DownloadFailure::Transient, 200, true};
+                          },
+                          u"1页搜索结果无法下载（内容无法识别），稍后重试"},
                       ProgressCase{"complete",
                                    [](HarvestProgress& p) {
                                        p.ended = true;

@@ -56,6 +56,8 @@ JournalChange Step(int firstWork, int works, int firstCompany, int companies) {
                     .keywordFirstRow = firstWork,
                     .failedPages = {(firstWork + works) / 40, -3},
                     .failedRows = {firstWork},
+                    .waitingPages = {{(firstWork + works) / 20 - 1, 2}, {-5, 0}},
+                    .waitingRows = {{firstWork + works - 1, works % 4}},
                     .cursor = firstWork + works - 1,
                     .visitedRow = firstWork + works - 2,
                     .duplicates = firstCompany / 2,
@@ -174,6 +176,8 @@ TEST(JournalStoreTest, JournalOfThePreviousVersionIsReadAndKept) {
                                             .keywordFirstRow = 1,
                                             .failedPages = {},
                                             .failedRows = {},
+                                            .waitingPages = {},
+                                            .waitingRows = {},
                                             .cursor = 1,
                                             .visitedRow = 0,
                                             .keywordQueue = {},
@@ -182,6 +186,25 @@ TEST(JournalStoreTest, JournalOfThePreviousVersionIsReadAndKept) {
     JournalChange next = Step(3, 1, 1, 1);
     EXPECT_FALSE(OpenStore(path)->Write(next));
     EXPECT_EQ(ReadBack(path).state, next.state);
+}
+
+// A journal of the version before, which knew no pages waiting for a later
+// try, is read with none waiting.
+TEST(JournalStoreTest, JournalWithoutWaitingPagesIsReadWithNoneWaiting) {
+    TempFolder folder;
+    const auto path = folder.Path() / "journal.sqlite";
+    JournalChange change = Step(0, 30, 0, 4);
+    EXPECT_FALSE(OpenStore(path)->Write(change));
+    Tamper(path, R"(
+        ALTER TABLE harvest DROP COLUMN waiting_pages;
+        ALTER TABLE harvest DROP COLUMN waiting_rows;
+        PRAGMA user_version = 3;)");
+    change.state.waitingPages.clear();
+    change.state.waitingRows.clear();
+    EXPECT_EQ(ReadBack(path).state, change.state);
+    JournalChange next = Step(30, 5, 4, 1);
+    EXPECT_FALSE(OpenStore(path)->Write(next));
+    EXPECT_EQ(ReadBack(path).state, next.state) << "written on as this version's";
 }
 
 // A write that cannot complete is undone whole: the journal holds the harvest
@@ -280,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      JournalFault::Damaged},
         UnusableCase{"another_version",
-                     [](const auto& path) { Tamper(path, "PRAGMA user_version = 4"); },
+                     [](const auto& path) { Tamper(path, "PRAGMA user_version = 5"); },
                      JournalFault::OtherVersion},
         UnusableCase{"table_missing",
                      [](const auto& path) { Tamper(path, "DROP TABLE companies"); },
@@ -299,6 +322,15 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{
             "failed_row_past_the_rows",
             [](const auto& path) { Tamper(path, "UPDATE harvest SET failed_rows = '1 9999'"); },
+            JournalFault::Damaged},
+        UnusableCase{"waiting_row_past_the_rows",
+                     [](const auto& path) {
+                         Tamper(path, "UPDATE harvest SET waiting_rows = '1:0 9999:2'");
+                     },
+                     JournalFault::Damaged},
+        UnusableCase{
+            "waiting_page_without_its_tries",
+            [](const auto& path) { Tamper(path, "UPDATE harvest SET waiting_pages = '4:1 5'"); },
             JournalFault::Damaged},
         UnusableCase{
             "failed_pages_not_numbers",

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -62,15 +63,15 @@ TEST_F(SmallDirectoryTest, HarvestCompletesByItselfAndLeavesTheSiteInPeace) {
               Gbk(u"名录搜索结果：") + DecimalText(Companies().RowCount()) + Gbk(u"条"));
 
     const std::size_t requests = demo.Site().Requests().size();
-    testing::LetRun(clock);
+    testing::LetRun(session, clock);
     EXPECT_EQ(demo.Site().Requests().size(), requests);
 }
 
 TEST_F(SmallDirectoryTest, EditedKeywordStartsAtPageOne) {
     session.Search();
-    ASSERT_TRUE(RunSessionUntil(clock, [&] { return session.PageCounter() >= 2; }));
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return session.PageCounter() >= 2; }));
     session.SetKeyword(u"机械");
-    ASSERT_TRUE(RunSessionUntil(clock, [&] { return !session.Running(); }));
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !session.Running(); }));
 
     const std::string machinery = "terms=%E6%9C%BA%E6%A2%B0&p=";
     std::vector<int> pages;
@@ -128,9 +129,13 @@ TEST_P(MisbehavingSiteTest, EndsWithEveryCompany) {
     if (GetParam().resultPages > 0) ids.resize(std::min(ids.size(), GetParam().resultPages * 20));
     testing::ExpectWholeHarvest(session, demo, ids, !GetParam().waited.empty());
     if (!GetParam().waited.empty()) {
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Text& text) {
-            return TextContains(text, Gbk(GetParam().waited));
-        })) << "the wait was shown";
+        std::string seen;
+        for (const Text& text : shown)
+            seen += "\n  " + Utf8FromGbk(text);
+        EXPECT_TRUE(std::any_of(
+            shown.begin(), shown.end(),
+            [](const Text& text) { return TextContains(text, Gbk(GetParam().waited)); }))
+            << "the wait was shown; the status bar said:" << seen;
     }
 }
 
@@ -139,16 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MisbehaviourCase{"short_outage",
                          {.companyCount = 600, .outageAfterPages = 3, .outageAnswers = 4},
-                         u"次重试"},
+                         u"（HTTP 503），稍后重试"},
         MisbehaviourCase{
-            "dropped_mid_body", {.companyCount = 600, .dropEvery = 7}, u"网页下载中断"},
+            "dropped_mid_body", {.companyCount = 600, .dropEvery = 7}, u"无法下载（下载中断）"},
         MisbehaviourCase{"outage_longer_than_every_try",
                          {.companyCount = 600, .outageAfterPages = 5, .outageAnswers = 60},
                          u"网站暂时无法使用（503），"},
         MisbehaviourCase{
             "outage_and_dropped_answers",
             {.companyCount = 600, .outageAfterPages = 4, .outageAnswers = 20, .dropEvery = 7},
-            u"网站暂时无法响应（HTTP 503）"},
+            u"网站暂时无法使用（503），"},
         MisbehaviourCase{"rate_limited_with_retry_after",
                          {.companyCount = 600,
                           .outageAfterPages = 2,
@@ -160,25 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
             "compressed_though_nobody_asked", {.companyCount = 600, .gzipUnasked = true}, u""},
         MisbehaviourCase{"binary_bytes_now_and_then",
                          {.companyCount = 600, .binaryEvery = 9},
-                         u"网页内容无法识别"},
+                         u"无法下载（内容无法识别）"},
         MisbehaviourCase{
             "result_pages_that_alternate", {.companyCount = 600, .cyclePages = 2}, u"", 2}),
     testing::CaseName());
 
-// A site that cannot be reached uses up no page: the walk waits, shows why
-// and tries again until the site answers or the user stops it.
+// A site that cannot be reached uses up no page: the walk waits, one request
+// at a time at growing pauses, shows why and tries again until the site
+// answers or the user stops it.
 TEST(UnreachableSiteTest, WaitsUntilTheSiteAnswers) {
     const std::uint16_t port = testing::FreePort();
     testing::ManualClock clock;
     testing::ScriptedDialogs dialogs;
-    HarvestSession session(clock, dialogs, testing::SetupFor("127.0.0.1:" + std::to_string(port)));
+    std::atomic<int> asked = 0;
+    SessionSetup setup = testing::SetupFor("127.0.0.1:" + std::to_string(port));
+    setup.fetchPage = [&](const Text& url) {
+        ++asked;
+        return FetchPage(url);
+    };
+    HarvestSession session(clock, dialogs, setup);
     auto progress = [&] { return StatusOf(session, StatusPart::Progress); };
 
     session.Search();
-    ASSERT_TRUE(
-        RunSessionUntil(clock, [&] { return TextContains(progress(), Gbk(u"第4次重试")); }));
-    EXPECT_TRUE(progress().starts_with(Gbk(u"网站无法连接，")));
-    EXPECT_EQ(session.PageCounter(), 1);
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] {
+        return progress().starts_with(Gbk(u"网站无法连接，8秒后重试"));
+    }));
+    EXPECT_EQ(asked, 5) << "the first try and one after each pause of 1, 2 and 4 s, and at once";
+    EXPECT_EQ(session.PageCounter(), 1) << "nothing stepped aside";
     EXPECT_EQ(session.List(ListId::WorkList).RowCount(), 0);
 
     session.Stop();
@@ -207,7 +220,7 @@ protected:
     // Presses "搜  索" and waits until the first result page is held.
     void StartHeldStep() {
         session.Search();
-        ASSERT_TRUE(RunSessionUntil(clock, [&] { return gate.Waiting() == 1; }));
+        ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return gate.Waiting() == 1; }));
     }
 
     testing::DemoDirectory demo{{.companyCount = 600}};
@@ -224,11 +237,11 @@ TEST_F(HeldStepTest, StopLetsTheStepUnderWayApply) {
     session.Stop();
     EXPECT_FALSE(session.Running());
     gate.Open();
-    ASSERT_TRUE(
-        RunSessionUntil(clock, [&] { return session.List(ListId::WorkList).RowCount() == 20; }));
+    ASSERT_TRUE(RunSessionUntil(session, clock,
+                                [&] { return session.List(ListId::WorkList).RowCount() == 20; }));
     EXPECT_EQ(session.PageCounter(), 1);
     EXPECT_EQ(StatusOf(session, StatusPart::Progress), Gbk(u"进度：0/20"));
-    testing::LetRun(clock);
+    testing::LetRun(session, clock);
     EXPECT_EQ(demo.Site().Requests().size(), 1u) << "nothing after the stop";
 }
 
@@ -244,7 +257,7 @@ TEST_F(HeldStepTest, ClearAfterStopWaitsForTheStepUnderWay) {
     session.Clear();
     EXPECT_TRUE(session.CommandsWait());
     gate.Open();
-    ASSERT_TRUE(RunSessionUntil(clock, [&] { return !session.CommandsWait(); }));
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !session.CommandsWait(); }));
     EXPECT_EQ(counts, (std::vector<Text>{Gbk(u"搜索结果：20条"), Text()}))
         << "the step applied, then the clear emptied its count";
     EXPECT_EQ(session.List(ListId::WorkList).RowCount(), 0);
@@ -273,7 +286,7 @@ TEST(ClosingSessionTest, ClosingDuringADownloadAbandonsIt) {
     {
         HarvestSession session(clock, dialogs, setup);
         session.Search();
-        ASSERT_TRUE(RunSessionUntil(clock, [&] { return silent.Requests().size() == 1; }));
+        ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return silent.Requests().size() == 1; }));
         session.Close();
         EXPECT_FALSE(session.Running());
     }

@@ -77,13 +77,13 @@ TEST_F(KeywordQueueTest, HarvestsEachKeywordInTurnAndGoesOnFromAStop) {
 
     session.Search();
     EXPECT_TRUE(Progress().starts_with(Gbk(u"关键词 1/3"))) << Utf8FromGbk(Progress());
-    ASSERT_TRUE(RunSessionUntil(clock, [&] {
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] {
         return session.Keyword() == Gbk(u"医疗器械") &&
                session.List(ListId::WorkList).RowCount() >
                    static_cast<int>(demo.Site().Data().Search("医用口罩").size());
     }));
     session.Stop();
-    testing::LetRun(clock, 20);
+    testing::LetRun(session, clock, 20);
     EXPECT_FALSE(session.Running());
     EXPECT_EQ(session.Keyword(), Gbk(u"医疗器械")) << "a stop keeps the queue's place";
     EXPECT_TRUE(Progress().starts_with(Gbk(u"关键词 2/3；"))) << Utf8FromGbk(Progress());

@@ -76,10 +76,10 @@ TEST(FailingPageTest, IsGivenUpShownKeptAndTakenAgainOnceItMends) {
     ASSERT_TRUE(HarvestToTheEnd(run->session, run->clock));
     const Text ended = StatusOf(run->session, StatusPart::Progress);
     EXPECT_TRUE(ended.starts_with(Gbk(u"采集结束；") + failed)) << ended;
-    EXPECT_EQ(asked(), 6) << "six tries, then given up";
+    EXPECT_EQ(asked(), 3) << "three tries, then given up";
 
     ASSERT_TRUE(HarvestToTheEnd(run->session, run->clock));
-    EXPECT_EQ(asked(), 12) << "the next search took the failed company again first";
+    EXPECT_EQ(asked(), 6) << "the next search took the failed company again first";
     EXPECT_EQ(StatusOf(run->session, StatusPart::Progress), ended);
     run.reset();
 
@@ -93,8 +93,10 @@ TEST(FailingPageTest, IsGivenUpShownKeptAndTakenAgainOnceItMends) {
 
     demo.Site().MendPages();
     run->session.RetakeFailed();
-    ASSERT_TRUE(RunSessionUntil(run->clock, [&] { return !run->session.Running(); }));
-    EXPECT_EQ(asked(), 13);
+    ASSERT_TRUE(RunSessionUntil(run->session, run->clock, [&] { return !run->session.Running(); }));
+    // Once more, and maybe again as the page known to work when the retaken
+    // missing pages, failing in a row, made the program ask whether the site answers.
+    EXPECT_GE(asked(), 7);
     const ReportList& companies = run->session.List(ListId::CompanyList);
     const Text name = GbkFromUtf8(demo.Site().Data().Find(failing)->name);
     EXPECT_NE(companies.FindRow(name), -1) << "taken in once it mended";
@@ -179,12 +181,12 @@ TEST(ClearDuringAHarvestTest, PaceStartsAfresh) {
         if (part == StatusPart::Progress) shown.push_back(StatusOf(session, part));
     });
     session.Search();
-    ASSERT_TRUE(
-        RunSessionUntil(clock, [&] { return session.List(ListId::WorkList).SelectedRow() >= 60; }));
+    ASSERT_TRUE(RunSessionUntil(
+        session, clock, [&] { return session.List(ListId::WorkList).SelectedRow() >= 60; }));
     dialogs.SetNextAnswer(MessageAnswer::Yes);
     session.Clear();
-    ASSERT_TRUE(RunSessionUntil(clock, [&] { return !session.CommandsWait(); }));
-    ASSERT_TRUE(RunSessionUntil(clock, [&] { return !session.Running(); }));
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !session.CommandsWait(); }));
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !session.Running(); }));
     for (const Text& text : shown)
         EXPECT_FALSE(TextContains(text, Gbk(u"每分钟-"))) << text;
 }
@@ -207,7 +209,7 @@ TEST_F(SessionKeywordTest, CharacterGbkCannotHoldIsNamedAndNothingIsSearched) {
     EXPECT_TRUE(TextContains(dialogs.messages[0].text, "U+1F600"));
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Stop);
     EXPECT_FALSE(session.Running());
-    testing::LetRun(clock, 20);
+    testing::LetRun(session, clock, 20);
     EXPECT_TRUE(demo.Site().Requests().empty());
 
     session.SetKeyword(u"");
@@ -227,7 +229,7 @@ TEST_F(SessionKeywordTest, SameKeywordAfterACompleteHarvestSaysSo) {
     session.Search();
     EXPECT_FALSE(session.Running());
     EXPECT_EQ(session.Note(), Gbk(u"关键词“”已采集完成；换一个关键词或清空后可重新采集"));
-    testing::LetRun(clock, 20);
+    testing::LetRun(session, clock, 20);
     EXPECT_EQ(demo.Site().Requests().size(), requests);
 
     session.SetKeyword(u"医疗器械");

@@ -59,7 +59,7 @@ protected:
     // Presses "搜  索" and waits until the first result page is held.
     void StartHeldStep() {
         session.Search();
-        ASSERT_TRUE(RunSessionUntil(clock, [&] { return gate.Waiting() == 1; }));
+        ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return gate.Waiting() == 1; }));
     }
     bool StepApplied() { return session.List(ListId::WorkList).RowCount() >= 20; }
     // Waits until the export under way has told that it saved `companies`.
@@ -89,7 +89,7 @@ TEST_F(SessionCommandTest, CommandChosenTwiceDuringAStepShowsItWaitsAndRunsOnce)
     EXPECT_EQ(session.Note(), Gbk(u"正在等待当前下载完成，完成后执行所选命令…"));
 
     gate.Open();
-    ASSERT_TRUE(RunSessionUntil(clock, [&] { return !dialogs.saveRequests.empty(); }));
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !dialogs.saveRequests.empty(); }));
     EXPECT_TRUE(StepApplied()) << "the command ran after the step";
     EXPECT_FALSE(session.CommandsWait());
     EXPECT_TRUE(Saved(folder.File("list.txt")));
@@ -118,7 +118,7 @@ TEST_F(SessionCommandTest, CommandWaitsForTheCloseQuestionsAnswer) {
     std::size_t dialogsDuringQuestion = 0;
     dialogs.WhileNextMessageWaits([&] {
         gate.Open();
-        ASSERT_TRUE(RunSessionUntil(clock, [&] { return StepApplied(); }));
+        ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return StepApplied(); }));
         RunUntil([] { return false; }, 100);
         dialogsDuringQuestion = dialogs.saveRequests.size();
     });
@@ -140,7 +140,7 @@ TEST_F(SessionCommandTest, ExportIsWrittenWhileTheHarvestGoesOn) {
     session.SpreadsheetExport();
     ASSERT_TRUE(RunUntil([&] { return fileGate.Waiting() == 1; }, 30000));
     session.Search();
-    ASSERT_TRUE(RunSessionUntil(clock, [&] { return Companies().RowCount() > 5; }));
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return Companies().RowCount() > 5; }));
     session.Stop();
     session.TextExport();
     ASSERT_TRUE(RunUntil([&] { return !dialogs.messages.empty(); }, 30000));

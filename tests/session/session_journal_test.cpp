@@ -125,7 +125,7 @@ public:
     // the steps under way apply.
     static void HarvestSome(ProgramRun& run, int companies) {
         run.session.Search();
-        ASSERT_TRUE(RunSessionUntil(run.clock, [&] {
+        ASSERT_TRUE(RunSessionUntil(run.session, run.clock, [&] {
             return run.session.List(ListId::CompanyList).RowCount() >= companies;
         }));
         run.session.Stop();
@@ -505,7 +505,7 @@ TEST_P(DamagedJournalTest, OffersWhatCanBeTrustedAndTheHarvestGoesOn) {
     int told = 0;
     Text previous;
     run->session.Search();
-    ASSERT_TRUE(RunSessionUntil(run->clock, [&] {
+    ASSERT_TRUE(RunSessionUntil(run->session, run->clock, [&] {
         const Text& note = run->session.Note();
         if (note != previous && note.starts_with(Gbk(u"采集记录"))) ++told;
         previous = note;
@@ -557,7 +557,7 @@ TEST_F(SlowDirectoryTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
     testing::ScriptedDialogs dialogs;
     auto run = Start(dialogs);
     run->session.Search();
-    ASSERT_TRUE(RunSessionUntil(run->clock, [&] { return Companies(*run) >= 20; }));
+    ASSERT_TRUE(RunSessionUntil(run->session, run->clock, [&] { return Companies(*run) >= 20; }));
     const int written = Companies(*run);
     testing::RunUntil([] { return false; }, 1000);
 
@@ -568,7 +568,7 @@ TEST_F(SlowDirectoryTest, FullDiskIsToldOnceAndTheHarvestGoesOn) {
     }
     int told = 0;
     Text previous;
-    const bool completed = RunSessionUntil(run->clock, [&] {
+    const bool completed = RunSessionUntil(run->session, run->clock, [&] {
         const Text& note = run->session.Note();
         if (note != previous && note.starts_with(Gbk(u"采集记录无法写入"))) ++told;
         previous = note;

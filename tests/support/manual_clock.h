@@ -41,6 +41,16 @@ public:
     // Alarms set and not yet rung or given up.
     std::size_t PendingAlarms() const { return alarms_.size(); }
 
+    // How far the clock is from its next alarm, at most `most`.
+    std::chrono::milliseconds UntilNextAlarm(std::chrono::milliseconds most) const {
+        std::chrono::milliseconds until = most;
+        for (const auto& [id, pending] : alarms_) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(pending.when - now_);
+            until = std::min(until, std::max(left, std::chrono::milliseconds(0)));
+        }
+        return until;
+    }
+
 private:
     struct Pending {
         TimePoint when;

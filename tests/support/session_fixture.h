@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "core/harvest_lists.h"
 #include "platform/codepage.h"
@@ -18,48 +19,45 @@
 
 namespace lodexa::testing {
 
-// Pauses of a second doubling up to a minute, as the program's.
-inline RetryPlan TestRetries() {
-    return {.firstPause = std::chrono::seconds(1),
-            .tries = 6,
-            .longestPause = std::chrono::seconds(60)};
-}
-
 inline SessionSetup SetupFor(const Text& directoryHost, const std::filesystem::path& journal = {}) {
     SessionSetup setup;
     setup.directoryHost = directoryHost;
-    setup.retryPlan = TestRetries();
     setup.journalPath = journal;
     return setup;
 }
 
-// Runs the event loop until `done` holds, moving `clock` on by a second at
-// each turn, so that retry pauses pass however long they are. Gives up after
-// a minute of the wall's time; whether `done` holds.
+// Runs the event loop until `done` holds. `clock` moves on only while no step
+// of `session` is under way, each time to its next alarm and at most a second
+// on: a download takes no time on it, the walks' periods pass as they would,
+// and retry pauses pass however long they are. Gives up after a minute of the
+// wall's time; whether `done` holds.
 template <typename Done>
-bool RunSessionUntil(ManualClock& clock, Done done) {
+bool RunSessionUntil(HarvestSession& session, ManualClock& clock, Done done) {
     QElapsedTimer wall;
     wall.start();
     while (!done() && wall.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        clock.Advance(std::chrono::seconds(1));
+        if (session.StepsUnderWay()) {
+            // Let the walk's lane read its page.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            clock.Advance(clock.UntilNextAlarm(std::chrono::seconds(1)));
+        }
     }
     return done();
 }
 
-// Lets the session run `turns` turns of the event loop, the clock a second on
-// at each: long enough for whatever would still happen to happen.
-inline void LetRun(ManualClock& clock, int turns = 100) {
-    for (int turn = 0; turn < turns; ++turn) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        clock.Advance(std::chrono::seconds(1));
-    }
+// Lets the session run `turns` turns of the event loop, the clock moving on as
+// RunSessionUntil moves it: long enough for whatever would still happen to happen.
+inline void LetRun(HarvestSession& session, ManualClock& clock, int turns = 100) {
+    int turn = 0;
+    RunSessionUntil(session, clock, [&] { return ++turn > turns; });
 }
 
 // Presses "搜  索" and runs until the harvest has stopped by itself.
 inline bool HarvestToTheEnd(HarvestSession& session, ManualClock& clock) {
     session.Search();
-    return RunSessionUntil(clock, [&] { return !session.Running(); });
+    return RunSessionUntil(session, clock, [&] { return !session.Running(); });
 }
 
 inline Text StatusOf(HarvestSession& session, StatusPart part) {

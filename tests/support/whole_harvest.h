@@ -58,37 +58,94 @@ inline void ExpectCompaniesInListingOrder(const ReportList& companyList, DemoDir
     }
 }
 
-// What a whole harvest of the listings `ids` must give: every listing in the work list,
-// the companies in work-list order, each page asked for (once unless it
-// failed), nothing past the end, and every listing accounted for in the end
-// text: listed, left out as a duplicate, a page that held no company (the
-// broken blocks), or a company whose page is missing, which keeps the harvest
-// from being complete.
+inline std::vector<Text> Names(const ReportList& list) {
+    std::vector<Text> names;
+    for (int row = 0; row < list.RowCount(); ++row)
+        names.push_back(list.GetCellText(row, 0));
+    return names;
+}
+
+// The same texts, in any order.
+inline std::multiset<Text> AnyOrder(std::vector<Text> texts) {
+    return {std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end())};
+}
+
+// The same texts, ASCII letters in either case, in any order: which of two
+// names that differ in case comes first depends on the order they came in.
+inline std::multiset<Text> AnyOrderAnyCase(std::vector<Text> texts) {
+    for (Text& text : texts)
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return AnyOrder(std::move(texts));
+}
+
+// The companies a harvest of the listings `ids` must list: one for each
+// readable page, in listing order, a name listed before (in any letter case)
+// left out.
+inline std::vector<Text> CompaniesOfListings(DemoDirectory& demo, const std::vector<int>& ids) {
+    std::vector<Text> names;
+    std::set<std::string> seen;
+    for (const int id : ids) {
+        if (demo::IsPageMissing(id) || demo::HasLineFeed(id)) continue;
+        const std::string name = demo.Site().Data().Find(id)->name;
+        std::string folded = name;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (seen.insert(folded).second) names.push_back(GbkFromUtf8(name));
+    }
+    return names;
+}
+
+// What a whole harvest of the listings `ids` must give: every listing in the
+// work list, the companies in work-list order, each page asked for once and
+// nothing past the end, and every listing accounted for in the end text:
+// listed, left out as a duplicate, a page that held no company (the broken
+// blocks), or a company whose page is missing, which keeps the harvest from
+// being complete. With `failures`, pages that failed stepped aside: they were
+// asked for again and joined the lists when they arrived, so the rows and the
+// companies may come in another order, and the result pages after the last
+// may have been asked for while one failed.
 inline void ExpectWholeHarvest(HarvestSession& session, DemoDirectory& demo,
                                const std::vector<int>& ids, bool failures = false) {
     const ReportList& work = session.List(ListId::WorkList);
     ASSERT_EQ(work.RowCount(), static_cast<int>(ids.size()));
     int missing = 0;
     int unreadable = 0;
+    std::vector<Text> addresses;
+    std::vector<Text> wanted;
     for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
-        ASSERT_EQ(work.GetCellText(row, 1), demo.CompanyUrl(ids[row]));
+        addresses.push_back(work.GetCellText(row, 1));
+        wanted.push_back(demo.CompanyUrl(ids[row]));
         missing += demo::IsPageMissing(ids[row]);
         unreadable += demo::HasLineFeed(ids[row]);
+    }
+    if (failures) {
+        EXPECT_EQ(AnyOrder(addresses), AnyOrder(wanted));
+    } else {
+        EXPECT_EQ(addresses, wanted);
     }
     const std::map<std::string, int> expected = PagesOfAWholeHarvest(ids);
     std::map<std::string, int> asked = AskedPages(demo);
     if (failures) {
         // Pages that failed were asked for again; no other page was.
+        const int resultPages = static_cast<int>((ids.size() + 19) / 20);
+        for (int past = 2; past <= 3; ++past)
+            asked.erase("&p=" + std::to_string(resultPages + past));
         for (auto& [page, times] : asked) {
-            const auto wanted = expected.find(page);
-            if (wanted == expected.end()) continue;
-            EXPECT_GE(times, wanted->second) << page;
-            times = wanted->second;
+            const auto want = expected.find(page);
+            if (want == expected.end()) continue;
+            EXPECT_GE(times, want->second) << page;
+            times = want->second;
         }
     }
     EXPECT_EQ(asked, expected) << "each page once, nothing past the end";
     const ReportList& companies = session.List(ListId::CompanyList);
-    ExpectCompaniesInListingOrder(companies, demo, ids);
+    if (failures) {
+        EXPECT_EQ(AnyOrderAnyCase(Names(companies)),
+                  AnyOrderAnyCase(CompaniesOfListings(demo, ids)));
+    } else {
+        ExpectCompaniesInListingOrder(companies, demo, ids);
+    }
     const int duplicates = work.RowCount() - companies.RowCount() - missing - unreadable;
     const Text rows = DecimalText(work.RowCount());
     Text left;
@@ -103,31 +160,15 @@ inline void ExpectWholeHarvest(HarvestSession& session, DemoDirectory& demo,
                   (left.empty() ? Text() : Gbk(u"；") + left));
 }
 
-// The companies a harvest of `keywords` in turn must list: one for each
-// readable page of the listings of all of them, in listing order, a name
-// listed before (in any letter case) left out.
+// The companies a harvest of `keywords` in turn must list.
 inline std::vector<Text> CompaniesOfKeywords(DemoDirectory& demo,
                                              const std::vector<std::u16string>& keywords) {
-    std::vector<Text> names;
-    std::set<std::string> seen;
+    std::vector<int> ids;
     for (const std::u16string& keyword : keywords) {
-        for (const int id : demo.Site().Data().Search(Utf8FromGbk(Gbk(keyword)))) {
-            if (demo::IsPageMissing(id) || demo::HasLineFeed(id)) continue;
-            const std::string name = demo.Site().Data().Find(id)->name;
-            std::string folded = name;
-            std::transform(folded.begin(), folded.end(), folded.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            if (seen.insert(folded).second) names.push_back(GbkFromUtf8(name));
-        }
+        const std::vector<int> listed = demo.Site().Data().Search(Utf8FromGbk(Gbk(keyword)));
+        ids.insert(ids.end(), listed.begin(), listed.end());
     }
-    return names;
-}
-
-inline std::vector<Text> Names(const ReportList& list) {
-    std::vector<Text> names;
-    for (int row = 0; row < list.RowCount(); ++row)
-        names.push_back(list.GetCellText(row, 0));
-    return names;
+    return CompaniesOfListings(demo, ids);
 }
 
 }  // namespace lodexa::testing
