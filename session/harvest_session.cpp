@@ -209,8 +209,10 @@ void HarvestSession::RetakeFailed() {
     detailHarvester_.RetakeFailed();
     SetCompleted(false);
     if (running_) {
-        searchWalker_.Resume();
-        detailWalker_.Resume();
+        for (StepWalker* walker : {&searchWalker_, &detailWalker_}) {
+            walker->Resume();
+            walker->EndPause();
+        }
         ShowProgress();
     } else {
         Search();
