@@ -1,5 +1,7 @@
 #include "harvest/progress_text.h"
 
+#include <string_view>
+
 #include "platform/gbk.h"
 
 namespace lodexa {
@@ -30,15 +32,23 @@ Text SiteDownText(const SiteDownWait& wait) {
     return what + Gbk(u"，") + PauseText(wait.secondsLeft) + Gbk(u"后重试");
 }
 
+// "3页、17家": the counts that are not 0, each with its unit.
+Text Counts(int pages, std::u16string_view pageUnit, int companies,
+            std::u16string_view companyUnit) {
+    Text counts;
+    if (pages > 0) counts = DecimalText(pages) + Gbk(pageUnit);
+    if (companies > 0) {
+        if (!counts.empty()) counts += Gbk(u"、");
+        counts += DecimalText(companies) + Gbk(companyUnit);
+    }
+    return counts;
+}
+
 // "1页搜索结果、2家公司页面无法下载（HTTP 500），稍后重试": pages of a site that
 // answers others, tried again between them.
 Text WaitingText(const HarvestProgress& progress) {
-    Text which;
-    if (progress.waitingPages > 0) which = DecimalText(progress.waitingPages) + Gbk(u"页搜索结果");
-    if (progress.waitingCompanies > 0) {
-        if (!which.empty()) which += Gbk(u"、");
-        which += DecimalText(progress.waitingCompanies) + Gbk(u"家公司页面");
-    }
+    const Text which =
+        Counts(progress.waitingPages, u"页搜索结果", progress.waitingCompanies, u"家公司页面");
     Text why;
     if (progress.waitingWhy) {
         const FailureNote& note = *progress.waitingWhy;
@@ -67,13 +77,8 @@ Text TimeLeftText(int rows, int perMinute) {
 
 // "采集结束；3页、17家未能下载": what kept the harvest from being complete.
 Text EndedText(const HarvestProgress& progress) {
-    Text failed;
-    if (progress.failedPages > 0) failed = DecimalText(progress.failedPages) + Gbk(u"页");
-    if (progress.failedCompanies > 0) {
-        if (!failed.empty()) failed += Gbk(u"、");
-        failed += DecimalText(progress.failedCompanies) + Gbk(u"家");
-    }
-    return Gbk(u"采集结束；") + failed + Gbk(u"未能下载");
+    return Gbk(u"采集结束；") +
+           Counts(progress.failedPages, u"页", progress.failedCompanies, u"家") + Gbk(u"未能下载");
 }
 
 void Join(Text& text, const Text& piece) {
