@@ -37,8 +37,8 @@ void SiteWatch::Failed(const Text& url, long long asked, DownloadFailure failure
     }
 }
 
-void SiteWatch::ProbeFailed(const Text& url, long long asked, const FailureNote& why,
-                            TimePoint now, const RetryPlan& plan) {
+void SiteWatch::ProbeFailed(const Text& url, long long asked, const FailureNote& why, TimePoint now,
+                            const RetryPlan& plan) {
     Failed(url, asked, why.failure);
     held_ = true;
     down_ = true;

@@ -187,9 +187,8 @@ TEST(UnreachableSiteTest, WaitsUntilTheSiteAnswers) {
     auto progress = [&] { return StatusOf(session, StatusPart::Progress); };
 
     session.Search();
-    ASSERT_TRUE(RunSessionUntil(session, clock, [&] {
-        return progress().starts_with(Gbk(u"网站无法连接，8秒后重试"));
-    }));
+    ASSERT_TRUE(RunSessionUntil(
+        session, clock, [&] { return progress().starts_with(Gbk(u"网站无法连接，8秒后重试")); }));
     EXPECT_EQ(asked, 5) << "the first try and one after each pause of 1, 2 and 4 s, and at once";
     EXPECT_EQ(session.PageCounter(), 1) << "nothing stepped aside";
     EXPECT_EQ(session.List(ListId::WorkList).RowCount(), 0);
