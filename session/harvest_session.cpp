@@ -552,8 +552,9 @@ void HarvestSession::ApplyDetailStep(const CompanyPage& page, long long asked, b
 }
 
 void HarvestSession::AfterStep(const StepWalker& applied) {
-    const bool settled = searchHarvester_.Settle(site_.LatestAnswered()) |
-                         detailHarvester_.Settle(site_.LatestAnswered(), workList_);
+    const bool pagesGivenUp = searchHarvester_.Settle(site_.LatestAnswered());
+    const bool companiesGivenUp = detailHarvester_.Settle(site_.LatestAnswered(), workList_);
+    const bool settled = pagesGivenUp || companiesGivenUp;
     journal_.StepApplied();
     // The other walk looks again where this step may give it something to
     // do: rows the search walk appended, a site held or let go, pages given
