@@ -1,5 +1,6 @@
 #include "match/page_matcher.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/buffer_pool.h"
@@ -15,24 +16,52 @@ BufferPool<std::u16string>& PageTexts() {
     return texts;
 }
 
+// `page` without its zero bytes, copied only when it holds any.
+std::string_view WithoutZeroBytes(std::string_view page, std::string& copy) {
+    if (page.find('\0') == std::string_view::npos) return page;
+    copy.reserve(page.size());
+    std::copy_if(page.begin(), page.end(), std::back_inserter(copy), [](char c) { return c != 0; });
+    return copy;
+}
+
+// Each line break of `text`, CR LF, LF or CR, becomes one space, in place.
+void LineBreaksToSpaces(std::u16string& text) {
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        char16_t unit = text[at];
+        if (unit == u'\r' || unit == u'\n') {
+            if (unit == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') ++at;
+            unit = u' ';
+        }
+        text[kept++] = unit;
+    }
+    text.resize(kept);
+}
+
 }  // namespace
 
 std::vector<std::vector<Text>> MatchPage(std::string_view pattern, std::string_view page,
-                                         std::initializer_list<int> groups) {
+                                         std::initializer_list<int> groups, std::uint64_t* work) {
     RegexEngine engine;
     engine.SetIgnoreCase(true);
     engine.SetMultiline(true);
     engine.SetGlobal(true);
+    engine.SetBlockwise(true);
     engine.SetPattern(ToUtf16(pattern, CodePage::Gbk));
     std::u16string text = PageTexts().Take();
-    Utf16ThroughGbk(page, text);
+    std::string readable;
+    Utf16ThroughGbk(WithoutZeroBytes(page, readable), text);
+    LineBreaksToSpaces(text);
     std::vector<std::vector<Text>> matches;
-    engine.Visit(text, [&](const RegexMatch& match) {
-        std::vector<Text>& texts = matches.emplace_back();
-        texts.reserve(groups.size());
-        for (int group : groups)
-            texts.push_back(FromUtf16(match.SubMatch(group - 1), CodePage::Gbk));
-    });
+    engine.Visit(
+        text,
+        [&](const RegexMatch& match) {
+            std::vector<Text>& texts = matches.emplace_back();
+            texts.reserve(groups.size());
+            for (int group : groups)
+                texts.push_back(FromUtf16(match.SubMatch(group - 1), CodePage::Gbk));
+        },
+        work);
     PageTexts().Give(text);
     return matches;
 }

@@ -38,8 +38,7 @@ void Unreadable(PageDownload& download, Text why) {
 bool ReadsAsUtf8Text(std::string_view bytes) {
     std::size_t broken = 0;
     for (std::size_t at = 0; at < bytes.size();) {
-        if (bytes[at] == '\0') return false;
-        const std::size_t length = SequenceLength(bytes.substr(at));
+        const std::size_t length = bytes[at] == '\0' ? 0 : SequenceLength(bytes.substr(at));
         if (length == 0) {
             ++broken;
             ++at;

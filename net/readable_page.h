@@ -15,9 +15,10 @@ namespace lodexa {
 // download into a failure that may pass when its body cannot be read.
 void MakeReadable(PageDownload& download);
 
-// True when `bytes` read as UTF-8 text: no zero byte, and at most one byte in
-// a hundred in a sequence that is not UTF-8 (a stray broken character does not
-// make a page unreadable; another encoding or binary bytes do).
+// True when `bytes` read as UTF-8 text: at most one byte in a hundred a zero
+// byte or in a sequence that is not UTF-8 (a stray zero byte or broken
+// character, which a browser passes over, does not make a page unreadable;
+// another encoding or binary bytes do).
 bool ReadsAsUtf8Text(std::string_view bytes);
 
 }  // namespace lodexa

@@ -7,6 +7,7 @@
 #include <climits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -36,24 +37,31 @@ constexpr std::size_t kCacheSize = 32;
 
 class CompiledPattern {
 public:
-    // `opening`, when there is one, finds the places where a match can start.
-    CompiledPattern(pcre2_code* code, pcre2_code* opening) : code_(code), opening_(opening) {
+    // `opening`, when there is one, finds the places where a match can start,
+    // and `anchored`, the pattern compiled to match at a place only, tries
+    // each: anchored at compile time, a try runs in JIT code, which an
+    // anchored search of the plain form would not.
+    CompiledPattern(pcre2_code* code, pcre2_code* opening, pcre2_code* anchored)
+        : code_(code), opening_(opening), anchored_(anchored) {
         pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &groups_);
     }
     ~CompiledPattern() {
         pcre2_code_free(code_);
         pcre2_code_free(opening_);
+        pcre2_code_free(anchored_);
     }
     CompiledPattern(const CompiledPattern&) = delete;
     CompiledPattern& operator=(const CompiledPattern&) = delete;
 
     const pcre2_code* code() const { return code_; }
     const pcre2_code* opening() const { return opening_; }
+    const pcre2_code* anchored() const { return anchored_; }
     int groups() const { return static_cast<int>(groups_); }
 
 private:
     pcre2_code* code_;
     pcre2_code* opening_;
+    pcre2_code* anchored_;
     std::uint32_t groups_ = 0;
 };
 
@@ -97,11 +105,20 @@ std::shared_ptr<const CompiledPattern> CompileNew(std::u16string_view pattern,
     // matches within the well-formed stretches, which tries at each opening
     // alone would not.
     pcre2_code* opening = nullptr;
+    pcre2_code* anchored = nullptr;
     const std::u16string_view text = RegexOpening(pattern);
     constexpr std::uint32_t kOpeningOptions = PCRE2_UTF | PCRE2_CASELESS | PCRE2_USE_OFFSET_LIMIT;
-    if (!text.empty() && (options & PCRE2_MATCH_INVALID_UTF) == 0)
+    if (!text.empty() && (options & PCRE2_MATCH_INVALID_UTF) == 0) {
         opening = CompileCode(text, PCRE2_LITERAL | (options & kOpeningOptions));
-    return std::make_shared<const CompiledPattern>(code, opening);
+        anchored = CompileCode(pattern, options | PCRE2_ANCHORED);
+        if (opening == nullptr || anchored == nullptr) {
+            pcre2_code_free(opening);
+            pcre2_code_free(anchored);
+            opening = nullptr;
+            anchored = nullptr;
+        }
+    }
+    return std::make_shared<const CompiledPattern>(code, opening, anchored);
 }
 
 // Compiled forms shared by every engine and thread: a compiled pattern is
@@ -225,9 +242,10 @@ public:
     enum class Found { Match, None, Failed };
 
     BoundedSearch(const CompiledPattern& compiled, std::u16string_view subject, bool validSubject,
-                  pcre2_match_data* data, pcre2_match_data* openingData,
+                  bool blockwise, pcre2_match_data* data, pcre2_match_data* openingData,
                   pcre2_match_context* context)
         : compiled_(compiled),
+          blockwise_(blockwise),
           subject_(subject),
           units_(reinterpret_cast<PCRE2_SPTR>(subject.data())),
           data_(data),
@@ -237,27 +255,79 @@ public:
 
     // The pairs of the ovector the last match set.
     int Pairs() const { return pairs_; }
+    // The steps the tries were allowed in all.
+    std::uint64_t Work() const { return work_; }
 
     // The first match that starts at `start` or later; None as well once the
     // budget is spent.
     Found Next(std::size_t start) {
-        return compiled_.opening() != nullptr ? NextAtOpenings(start) : NextInWindows(start);
+        if (compiled_.opening() == nullptr) return NextInWindows(start);
+        return blockwise_ ? NextInBlocks(start) : NextAtOpenings(start);
     }
 
 private:
     bool Spent() const { return runaways_ >= kRegexRunawayTries; }
 
-    // The engine's result for the pattern; a match also leaves its number of
-    // set pairs in `pairs_`, and a try that runs into a limit is counted.
-    // `last`: the last start position the try may use.
-    int Match(std::size_t start, std::size_t last, std::uint32_t options) {
-        const std::size_t seen = std::min(subject_.size(), last + kTryReach);
-        if (seen < subject_.size()) options |= PCRE2_PARTIAL_HARD;
-        const int rc = pcre2_match(compiled_.code(), units_, seen, start, options | unchecked_,
-                                   data_, context_);
+    // The engine's result for the pattern, allowed `steps`; a match also
+    // leaves its number of set pairs in `pairs_`, and a try that runs into a
+    // limit is counted. The try sees the subject up to `end`, or up to
+    // kTryReach past `last`, the last start position it may use.
+    int Match(std::size_t start, std::size_t last, std::uint32_t options,
+              std::uint32_t steps = kRegexStartSteps, std::size_t end = PCRE2_UNSET) {
+        const std::size_t seen = std::min({subject_.size(), last + kTryReach, end});
+        if (seen < subject_.size() && seen != end) options |= PCRE2_PARTIAL_HARD;
+        pcre2_set_match_limit(context_, steps);
+        work_ += steps;
+        const pcre2_code* code = compiled_.code();
+        if ((options & PCRE2_ANCHORED) != 0 && compiled_.anchored() != nullptr) {
+            code = compiled_.anchored();
+            options &= ~PCRE2_ANCHORED;
+        }
+        const int rc = pcre2_match(code, units_, seen, start, options | unchecked_, data_, context_);
         if (rc >= 0) pairs_ = rc;
         if (IsLimit(rc)) ++runaways_;
         return rc;
+    }
+
+    // Where the opening next occurs at `start` or later; none when nowhere,
+    // or when the search for it failed (`failed_`).
+    std::optional<std::size_t> Opening(std::size_t start) {
+        if (start > subject_.size()) return std::nullopt;
+        pcre2_set_offset_limit(context_, PCRE2_UNSET);
+        // A literal search cannot backtrack: it costs what it scans.
+        pcre2_set_match_limit(context_, UINT32_MAX);
+        const int rc = pcre2_match(compiled_.opening(), units_, subject_.size(), start, unchecked_,
+                                   openingData_, context_);
+        if (rc < 0) {
+            failed_ = rc != PCRE2_ERROR_NOMATCH;
+            return std::nullopt;
+        }
+        return pcre2_get_ovector_pointer(openingData_)[0];
+    }
+
+    // Each block, from a place where the opening occurs to the next, gets one
+    // try that sees the block alone, with work in proportion to its length.
+    // No number of tries ends the search: their work adds up to the
+    // subject's length times a constant.
+    Found NextInBlocks(std::size_t start) {
+        std::optional<std::size_t> at = Opening(std::max(start, nextBlock_));
+        while (at) {
+            const std::optional<std::size_t> next = Opening(NextPosition(subject_, *at));
+            if (failed_) return Found::Failed;
+            const std::size_t end = next.value_or(subject_.size());
+            const std::size_t length = end - *at;
+            const auto steps = static_cast<std::uint32_t>(
+                std::min<std::size_t>(kRegexStartSteps, kRegexBlockStepsPerUnit * length +
+                                                            kRegexBlockBaseSteps));
+            const int tried = Match(*at, *at, PCRE2_ANCHORED, steps, end);
+            if (tried >= 0) {
+                nextBlock_ = end;
+                return Found::Match;
+            }
+            if (tried != PCRE2_ERROR_NOMATCH && !IsLimit(tried)) return Found::Failed;
+            at = next;
+        }
+        return failed_ ? Found::Failed : Found::None;
     }
 
     // Each place where the opening occurs gets a try of its own: a linear
@@ -312,6 +382,7 @@ private:
     }
 
     const CompiledPattern& compiled_;
+    bool blockwise_;
     std::u16string_view subject_;
     PCRE2_SPTR units_;
     pcre2_match_data* data_;
@@ -321,13 +392,17 @@ private:
     std::size_t window_ = kFirstWindow;
     int runaways_ = 0;
     int pairs_ = 0;
+    std::uint64_t work_ = 0;
+    // Where the block after the last match begins: no opening lies before it.
+    std::size_t nextBlock_ = 0;
+    bool failed_ = false;
 };
 
 // Runs the engine's pattern over `subject`. Each match appends 2 * (groups + 1)
 // spans: start and end of the match, then of each group (PCRE2_UNSET when it
 // took no part). False when there is no collection to give.
 bool FindAll(const RegexEngine& engine, std::u16string_view subject, int& groups,
-             std::vector<std::size_t>& spans) {
+             std::vector<std::size_t>& spans, std::uint64_t* work = nullptr) {
     if (subject.size() > static_cast<std::size_t>(INT_MAX)) return false;
     const bool valid = IsWellFormed(subject);
     auto compiled = Compile(engine.Pattern(), CompileOptions(engine, valid));
@@ -347,8 +422,8 @@ bool FindAll(const RegexEngine& engine, std::u16string_view subject, int& groups
     groups = compiled->groups();
     const std::size_t slots = 2 * (static_cast<std::size_t>(groups) + 1);
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-    BoundedSearch search(*compiled, subject, valid, data.get(), openingData.get(),
-                         settings.context());
+    BoundedSearch search(*compiled, subject, valid, engine.Blockwise(), data.get(),
+                         openingData.get(), settings.context());
     std::size_t start = 0;
     while (start <= subject.size()) {
         const BoundedSearch::Found found = search.Next(start);
@@ -362,6 +437,7 @@ bool FindAll(const RegexEngine& engine, std::u16string_view subject, int& groups
         const std::size_t end = ovector[1];
         start = end > ovector[0] ? end : NextPosition(subject, end);
     }
+    if (work != nullptr) *work = search.Work();
     return true;
 }
 
@@ -446,10 +522,11 @@ std::shared_ptr<const RegexMatchCollection> RegexEngine::Execute(std::u16string 
 }
 
 bool RegexEngine::Visit(std::u16string_view subject,
-                        const std::function<void(const RegexMatch&)>& visit) const {
+                        const std::function<void(const RegexMatch&)>& visit,
+                        std::uint64_t* work) const {
     int groups = 0;
     std::vector<std::size_t> spans;
-    if (!FindAll(*this, subject, groups, spans)) return false;
+    if (!FindAll(*this, subject, groups, spans, work)) return false;
     const std::size_t slots = 2 * (static_cast<std::size_t>(groups) + 1);
     for (std::size_t first = 0; first < spans.size(); first += slots)
         visit(RegexMatch(subject, spans.data() + first, groups));

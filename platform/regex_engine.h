@@ -29,6 +29,10 @@ inline constexpr std::uint32_t kRegexStartSteps = 30'000;
 // ...and once this many tries have run into a limit, matching the subject
 // ends with the matches found by then.
 inline constexpr int kRegexRunawayTries = 4096;
+// Blockwise, a try is allowed steps in proportion to its block instead: this
+// many for each unit of the block, and this many more.
+inline constexpr std::uint32_t kRegexBlockStepsPerUnit = 8;
+inline constexpr std::uint32_t kRegexBlockBaseSteps = 1000;
 
 // One match of a collection; valid as long as the collection it came from.
 class RegexMatch {
@@ -80,6 +84,14 @@ public:
     void SetGlobal(bool on) { global_ = on; }
     const std::u16string& Pattern() const { return pattern_; }
     void SetPattern(std::u16string pattern) { pattern_ = std::move(pattern); }
+    // Blockwise, the pattern reads blocks that begin with its opening: a match
+    // is sought only where the opening occurs and ends before the next place
+    // it occurs, as a block of a page ends where the next begins, and each try
+    // is allowed work in proportion to its block, so that a subject costs work
+    // in proportion to its length and every block is tried. A pattern without
+    // an opening is matched as without the option.
+    bool Blockwise() const { return blockwise_; }
+    void SetBlockwise(bool on) { blockwise_ = on; }
 
     // All matches in `subject` (the first only unless Global), within the
     // bounds above: a pathological page costs bounded work, never a hang,
@@ -88,9 +100,11 @@ public:
     std::shared_ptr<const RegexMatchCollection> Execute(std::u16string subject) const;
 
     // The matches Execute would find, handed to `visit` one by one while the
-    // caller keeps `subject`: nothing is copied. False when the pattern is invalid.
-    bool Visit(std::u16string_view subject,
-               const std::function<void(const RegexMatch&)>& visit) const;
+    // caller keeps `subject`: nothing is copied. False when the pattern is
+    // invalid. `work`, when given, receives the steps the tries were allowed
+    // in all: the bound of the work the subject cost.
+    bool Visit(std::u16string_view subject, const std::function<void(const RegexMatch&)>& visit,
+               std::uint64_t* work = nullptr) const;
 
     // `subject` with the matches Execute would find replaced. In `replacement`,
     // $1 to $99 stand for a group, $& for the match, $` for the text before it,
@@ -103,6 +117,7 @@ private:
     bool ignoreCase_ = false;
     bool multiline_ = false;
     bool global_ = false;
+    bool blockwise_ = false;
     std::u16string pattern_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -380,19 +381,22 @@ TEST_F(HarvestTest, ListedCompaniesAreFoundByTitleOrName) {
     EXPECT_EQ(companyList.GetCellText(2, 0), GbkFromUtf8(demo.Site().Data().Find(2)->name));
 }
 
-TEST_F(HarvestTest, RoughCompanyPagesAddNothingButTheCursorMovesOn) {
-    int missing = 1;
-    while (!demo::IsPageMissing(missing))
-        ++missing;
-    int broken = 1;
-    while (!demo::HasLineFeed(broken))
-        ++broken;
-    int withCarriageReturn = 1;
-    while (!demo::HasCarriageReturn(withCarriageReturn))
-        ++withCarriageReturn;
+// Rough company pages are read as a browser shows them: a telephone over two
+// lines is one value, its numbers a space apart, as is an address holding a
+// carriage return; a missing page and an empty address are given up.
+TEST_F(HarvestTest, RoughCompanyPagesAreReadAsABrowserShowsThem) {
+    auto first = [](bool (*rough)(int)) {
+        int id = 1;
+        while (!rough(id))
+            ++id;
+        return id;
+    };
+    const int missing = first(demo::IsPageMissing);
+    const int twoLines = first(demo::HasLineFeed);
+    const int carriageReturn = first(demo::HasCarriageReturn);
     AddWork("missing", demo.CompanyUrl(missing));
-    AddWork("broken", demo.CompanyUrl(broken));
-    AddWork("cr", demo.CompanyUrl(withCarriageReturn));
+    AddWork("two lines", demo.CompanyUrl(twoLines));
+    AddWork("cr", demo.CompanyUrl(carriageReturn));
     AddWork("end", "");
     Detail(4);
     // The site answers a request asked after the last.
@@ -400,8 +404,18 @@ TEST_F(HarvestTest, RoughCompanyPagesAddNothingButTheCursorMovesOn) {
     EXPECT_EQ(workList.SelectedRow(), 3);
     EXPECT_TRUE(detail.VisitedAll(workList));
     EXPECT_EQ(detail.FailedCompanies(), 2) << "the missing page and the empty address";
-    ASSERT_EQ(companyList.RowCount(), 1);
-    EXPECT_NE(companyList.GetCellText(0, 6).find('\r'), std::string::npos);
+    EXPECT_EQ(detail.Unreadable(), 0);
+    ASSERT_EQ(companyList.RowCount(), 2);
+    auto oneLine = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        std::replace(text.begin(), text.end(), '\r', ' ');
+        return GbkFromUtf8(text);
+    };
+    const demo::Company& telephones = *demo.Site().Data().Find(twoLines);
+    EXPECT_NE(telephones.telephone.find('\n'), std::string::npos);
+    EXPECT_EQ(companyList.GetCellText(0, 2), oneLine(telephones.telephone));
+    const demo::Company& address = *demo.Site().Data().Find(carriageReturn);
+    EXPECT_EQ(companyList.GetCellText(1, 6), oneLine(address.address));
 }
 
 TEST_F(HarvestTest, ResumedCompanyWalkGoesOnAfterTheRowItVisitedLast) {

@@ -80,13 +80,13 @@ inline std::multiset<Text> AnyOrderAnyCase(std::vector<Text> texts) {
 }
 
 // The companies a harvest of the listings `ids` must list: one for each
-// readable page, in listing order, a name listed before (in any letter case)
+// page that is there, in listing order, a name listed before (in any letter case)
 // left out.
 inline std::vector<Text> CompaniesOfListings(DemoDirectory& demo, const std::vector<int>& ids) {
     std::vector<Text> names;
     std::set<std::string> seen;
     for (const int id : ids) {
-        if (demo::IsPageMissing(id) || demo::HasLineFeed(id)) continue;
+        if (demo::IsPageMissing(id)) continue;
         const std::string name = demo.Site().Data().Find(id)->name;
         std::string folded = name;
         std::transform(folded.begin(), folded.end(), folded.begin(),
@@ -99,9 +99,9 @@ inline std::vector<Text> CompaniesOfListings(DemoDirectory& demo, const std::vec
 // What a whole harvest of the listings `ids` must give: every listing in the
 // work list, the companies in work-list order, each page asked for once and
 // nothing past the end, and every listing accounted for in the end text:
-// listed, left out as a duplicate, a page that held no company (the broken
-// blocks), or a company whose page is missing, which keeps the harvest from
-// being complete. With `failures`, pages that failed stepped aside: they were
+// listed (a page a browser shows is read, values over two lines included),
+// left out as a duplicate, or a company whose page is missing, which keeps
+// the harvest from being complete: no company is unrecognised. With `failures`, pages that failed stepped aside: they were
 // asked for again and joined the lists when they arrived, so the rows and the
 // companies may come in another order, and the result pages after the last
 // may have been asked for while one failed.
@@ -110,14 +110,12 @@ inline void ExpectWholeHarvest(HarvestSession& session, DemoDirectory& demo,
     const ReportList& work = session.List(ListId::WorkList);
     ASSERT_EQ(work.RowCount(), static_cast<int>(ids.size()));
     int missing = 0;
-    int unreadable = 0;
     std::vector<Text> addresses;
     std::vector<Text> wanted;
     for (int row = 0; row < static_cast<int>(ids.size()); ++row) {
         addresses.push_back(work.GetCellText(row, 1));
         wanted.push_back(demo.CompanyUrl(ids[row]));
         missing += demo::IsPageMissing(ids[row]);
-        unreadable += demo::HasLineFeed(ids[row]);
     }
     if (failures) {
         EXPECT_EQ(AnyOrder(addresses), AnyOrder(wanted));
@@ -146,13 +144,9 @@ inline void ExpectWholeHarvest(HarvestSession& session, DemoDirectory& demo,
     } else {
         ExpectCompaniesInListingOrder(companies, demo, ids);
     }
-    const int duplicates = work.RowCount() - companies.RowCount() - missing - unreadable;
+    const int duplicates = work.RowCount() - companies.RowCount() - missing;
     const Text rows = DecimalText(work.RowCount());
-    Text left;
-    if (duplicates > 0) left = Gbk(u"重复") + DecimalText(duplicates) + Gbk(u"家");
-    if (unreadable > 0)
-        left += (left.empty() ? Text() : Gbk(u"，")) + Gbk(u"无法识别") + DecimalText(unreadable) +
-                Gbk(u"家");
+    const Text left = duplicates > 0 ? Gbk(u"重复") + DecimalText(duplicates) + Gbk(u"家") : Text();
     EXPECT_EQ(session.Status().StatusText(StatusPart::Progress),
               (missing == 0 ? Gbk(u"采集完成")
                             : Gbk(u"采集结束；") + DecimalText(missing) + Gbk(u"家未能下载")) +
