@@ -73,7 +73,14 @@ void SearchHarvester::FinishStep(const ResultPage& page, long long asked, Report
         LogNote(LogRoom::Harvest, "the results end at " + url_);
     } else {
         AppendListings(page, workList, askedAs_ == Asked::Retake);
-        if (!nothingNew) lastListed_ = std::max(lastListed_, asked_);
+        if (!nothingNew && asked_ > lastListed_) {
+            lastListed_ = asked_;
+            if (endedByFailures_) {
+                ended_ = false;
+                endedByFailures_ = false;
+                LogNote(LogRoom::Harvest, "the results go on after " + url_);
+            }
+        }
     }
     status.SetStatusText(StatusPart::WorkCount,
                          Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
@@ -90,6 +97,7 @@ bool SearchHarvester::Settle(long long latestAnswered) {
                       [this](std::int32_t page) { return page > lastListed_; });
     if (!ended_ && pastTheListed >= kFailingPastTheEnd) {
         ended_ = true;
+        endedByFailures_ = true;
         LogNote(LogRoom::Harvest, "the results end after page " + DecimalText(lastListed_) +
                                       ": the pages after it fail");
     }
@@ -158,6 +166,10 @@ void SearchHarvester::Resume(const SearchPosition& position, const ReportList& w
     lastListed_ = taken_;
     while (lastListed_ > 0 && failing(lastListed_))
         --lastListed_;
+    endedByFailures_ =
+        ended_ && std::count_if(failedPages_.begin(), failedPages_.end(), [this](std::int32_t page) {
+                      return page > lastListed_;
+                  }) >= kFailingPastTheEnd;
 }
 
 }  // namespace lodexa

@@ -124,6 +124,9 @@ private:
     Asked askedAs_ = Asked::Fresh;
     std::int32_t pageCounter_ = 0;
     bool ended_ = false;
+    // The results ended because the pages past the last one that listed
+    // anything failed: a page past it that lists something after all goes on.
+    bool endedByFailures_ = false;
     WaitingPages waiting_;
     // Pages given up on; those being taken again, the first under way.
     std::vector<std::int32_t> failedPages_;

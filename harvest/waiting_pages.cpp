@@ -17,7 +17,6 @@ void WaitingPages::Failed(std::int32_t page, const FailureNote& why, long long a
         waiting->page = page;
     }
     waiting->asked = asked;
-    waiting->failedAt = ++failures_;
     waiting->why = why;
     // An unreachable site tells nothing of the page.
     if (counts && why.failure != DownloadFailure::Unreachable) ++waiting->tries;
@@ -55,10 +54,8 @@ std::optional<WaitingPages::TimePoint> WaitingPages::NextDue() const {
 }
 
 std::optional<std::int32_t> WaitingPages::Longest() const {
-    for (const Waiting& waiting : pages_) {
-        if (!waiting.spent) return waiting.page;
-    }
-    return std::nullopt;
+    if (pages_.empty()) return std::nullopt;
+    return pages_.front().page;
 }
 
 std::vector<std::int32_t> WaitingPages::TakeSettled(long long latestAnswered) {
@@ -99,12 +96,18 @@ void WaitingPages::RemoveAbove(std::int32_t page) {
     std::erase_if(pages_, [page](const Waiting& waiting) { return waiting.page > page; });
 }
 
-std::optional<FailureNote> WaitingPages::LastFailure() const {
-    const auto last = std::max_element(
-        pages_.begin(), pages_.end(),
-        [](const Waiting& a, const Waiting& b) { return a.failedAt < b.failedAt; });
-    if (last == pages_.end()) return std::nullopt;
-    return last->why;
+int WaitingPages::Retrying() const {
+    return static_cast<int>(std::count_if(pages_.begin(), pages_.end(),
+                                          [](const Waiting& waiting) { return !waiting.spent; }));
+}
+
+std::optional<WaitingPages::LastFailed> WaitingPages::LastFailure() const {
+    const Waiting* last = nullptr;
+    for (const Waiting& waiting : pages_) {
+        if (!waiting.spent && (!last || waiting.asked > last->asked)) last = &waiting;
+    }
+    if (!last || last->asked == 0) return std::nullopt;
+    return LastFailed{last->asked, last->why};
 }
 
 std::vector<WaitingPage> WaitingPages::Saved() const {

@@ -32,7 +32,8 @@ public:
     std::optional<std::int32_t> Due(TimePoint now) const;
     // When the next pause ends; none when no page waits for one.
     std::optional<TimePoint> NextDue() const;
-    // The page that has waited longest and is not spent.
+    // The page that has waited longest, spent or not: a probe of a site that
+    // is held.
     std::optional<std::int32_t> Longest() const;
 
     // The spent pages whose last try was asked before `latestAnswered`: they
@@ -48,15 +49,22 @@ public:
     void RemoveAbove(std::int32_t page);
 
     bool Empty() const { return pages_.empty(); }
-    int Size() const { return static_cast<int>(pages_.size()); }
-    // Why the page that failed last did; none when none waits.
-    std::optional<FailureNote> LastFailure() const;
+    // The pages that are to be tried again: not spent.
+    int Retrying() const;
+    // Why the page to be tried again whose try was asked last failed, and the
+    // number it was asked as; none when no page is to be tried again, or its
+    // failure came before the journal took it back.
+    struct LastFailed {
+        long long asked = 0;
+        FailureNote why;
+    };
+    std::optional<LastFailed> LastFailure() const;
 
     // The pages with their tries, for the journal, and back from it: a page
-    // taken back from the journal is due at once.
+    // taken back from the journal is due at once, and tried once more even
+    // when its tries were used up.
     std::vector<WaitingPage> Saved() const;
     void Restore(const std::vector<WaitingPage>& pages);
-    void Forget() { pages_.clear(); }
 
 private:
     struct Waiting {
@@ -65,16 +73,15 @@ private:
         int tries = 0;
         int pauses = 0;
         TimePoint due;
-        // The number its last try was asked as, and when that try failed.
+        // The number its last try was asked as, 0 for a page the journal gave
+        // back, and why that try failed.
         long long asked = 0;
-        long long failedAt = 0;
         FailureNote why;
         bool spent = false;
     };
     std::vector<Waiting>::iterator Find(std::int32_t page);
 
     std::vector<Waiting> pages_;
-    long long failures_ = 0;
 };
 
 }  // namespace lodexa

@@ -501,16 +501,18 @@ void HarvestSession::Step(StepWalker& walker, const Text& url,
     });
 }
 
+// The page known to work failing tells that the site does not answer now,
+// whether it was held or only a spent page was to be told from a site away:
+// it is a failed probe either way.
 void HarvestSession::Probe(StepWalker& walker) {
-    const bool probe = site_.Held();
-    if (probe) site_.SetProbing(true);
+    site_.SetProbing(true);
     walker.Run([this, &walker, fetch = setup_.fetchPage, url = site_.KnownGood(),
-                asked = site_.Ask(), probe] {
+                asked = site_.Ask()] {
         auto download = std::make_shared<PageDownload>(ProbeSite(fetch, url));
-        return [this, &walker, download, url, asked, probe] {
+        return [this, &walker, download, url, asked] {
             if (download->failure != DownloadFailure::None)
                 LogFailure(url, *download, "asked to see whether the site answers");
-            Record(*download, url, asked, probe);
+            Record(*download, url, asked, true);
             AfterStep(walker);
         };
     });
@@ -611,10 +613,12 @@ void HarvestSession::ShowProgress() {
                                          static_cast<int>(std::max<long long>(left.count(), 0))};
     }
     if (running_) {
-        progress.waitingPages = searchHarvester_.Waiting().Size();
-        progress.waitingCompanies = detailHarvester_.Waiting().Size();
-        const auto searchWhy = searchHarvester_.Waiting().LastFailure();
-        progress.waitingWhy = searchWhy ? searchWhy : detailHarvester_.Waiting().LastFailure();
+        progress.waitingPages = searchHarvester_.Waiting().Retrying();
+        progress.waitingCompanies = detailHarvester_.Waiting().Retrying();
+        const auto page = searchHarvester_.Waiting().LastFailure();
+        const auto company = detailHarvester_.Waiting().LastFailure();
+        const auto last = !company || (page && page->asked > company->asked) ? page : company;
+        if (last) progress.waitingWhy = last->why;
     }
     Text text = ProgressText(progress);
     if (queue_.Active()) {

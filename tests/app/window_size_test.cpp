@@ -110,7 +110,7 @@ TEST_F(WindowSizeTest, LongProgressTextIsNoLongerCutInAWiderWindow) {
     MainWindow& window = *program.window;
     const QString text =
         Q(u"关键词 3/10；采集中；进度：1009/1109；每分钟 57 家；失败：2页，17家；重复：12家；"
-          u"无法读取：3家；网站无法连接，5秒后第2次重试");
+          u"无法读取：3家；网站无法连接，5秒后重试");
     auto* bar = window.findChild<StatusBar*>(Q(u"状态条1"));
     bar->ShowNote(text);
     EXPECT_NE(bar->PartText(StatusPart::Progress), text);

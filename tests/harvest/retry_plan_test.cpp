@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::CaseName());
 
 // The page due first goes first; a held site asks the one that waited
-// longest, whatever its pause; when the site was down, every page has its
-// tries again, and "搜  索" makes every page due at once.
+// longest, whatever its pause and even when spent; when the site was down,
+// every page has its tries again, and "搜  索" makes every page due at once.
 TEST(WaitingPagesTest, OrderRefundAndRestart) {
     WaitingPages waiting;
     const RetryPlan plan;
@@ -114,7 +114,8 @@ TEST(WaitingPagesTest, OrderRefundAndRestart) {
     waiting.Failed(5, kGone, 4, kStart, plan, true);
     EXPECT_EQ(waiting.Due(kStart + seconds(2)), 9) << "its pause ended first";
     EXPECT_EQ(waiting.Longest(), 3);
-    EXPECT_EQ(waiting.LastFailure()->status, 404);
+    EXPECT_EQ(waiting.Retrying(), 2) << "page 5 is spent";
+    EXPECT_EQ(waiting.LastFailure()->why.status, 503) << "of the pages to be tried again";
     EXPECT_EQ(waiting.CountAbove(4), 2);
 
     waiting.Refund(kStart + seconds(5));
@@ -127,6 +128,12 @@ TEST(WaitingPagesTest, OrderRefundAndRestart) {
     EXPECT_EQ(waiting.Due(kStart), 3);
     waiting.RemoveAbove(4);
     EXPECT_EQ(waiting.Saved(), (std::vector<WaitingPage>{{3, 1}}));
+
+    waiting.Failed(3, kGone, 6, kStart, plan, true);
+    EXPECT_EQ(waiting.Longest(), 3) << "a spent page is still a probe of a held site";
+    waiting.Restore({{7, 3}});
+    EXPECT_EQ(waiting.Due(kStart), 7) << "taken back from the journal, due at once";
+    EXPECT_FALSE(waiting.LastFailure()) << "why it failed went with the program";
 }
 
 // Failures of different pages of either walk in a row hold the site; an

@@ -362,6 +362,7 @@ TEST(JournalStoreTest, RowsMissingAreLeftOutAndCounted) {
     written.state.cursor = 3;
     written.state.visitedRow = 1;
     written.state.failedRows = {1, 5};
+    written.state.waitingRows = {{3, 1}, {5, 2}};
     written.state.exportedCompanies = 3;
     ASSERT_FALSE(OpenStore(path)->Write(written));
     Tamper(path, "DELETE FROM work_rows WHERE row IN (1, 3); DELETE FROM companies WHERE row = 0");
@@ -374,6 +375,8 @@ TEST(JournalStoreTest, RowsMissingAreLeftOutAndCounted) {
     EXPECT_EQ(contents.state.cursor, 1);
     EXPECT_EQ(contents.state.visitedRow, 0) << "the walk still takes the row after a lost one";
     EXPECT_EQ(contents.state.failedRows, (std::vector<int>{3})) << "a lost failed row is not taken";
+    EXPECT_EQ(contents.state.waitingRows, (std::vector<WaitingPage>{{3, 2}}))
+        << "nor a lost waiting one";
     EXPECT_EQ(contents.state.exportedCompanies, 2);
 }
 

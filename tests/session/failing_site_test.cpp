@@ -152,19 +152,23 @@ private:
 struct RefusalCase {
     const char* name;
     int status;
+    // The first result page is refused too: no page is known to work.
+    bool fromTheStart = false;
 };
 
 class RefusingSiteTest : public ::testing::TestWithParam<RefusalCase> {};
 
 // A site that refuses every request after the first result page, as a
-// directory does when it blocks a scraper, is left in peace: a handful of
+// directory does when it blocks a scraper, or from the start, is left in
+// peace: a handful of
 // requests in the first minute, then one probe at pauses growing to ten
 // minutes; nothing is given up or piles up; the harvest goes on by itself
 // once the site lets us in again.
 TEST_P(RefusingSiteTest, IsLeftInPeaceAndHarvestedOnceItLetsUsIn) {
     std::atomic<bool> refusing = true;
     ScriptedSite site(60, [&](const ScriptedSite::Asked& asked) {
-        return refusing && !(asked.page == 1 && asked.before == 0) ? GetParam().status : 0;
+        const bool firstPage = asked.page == 1 && asked.before == 0 && !GetParam().fromTheStart;
+        return refusing && !firstPage ? GetParam().status : 0;
     });
     testing::ManualClock clock;
     testing::ScriptedDialogs dialogs;
@@ -200,7 +204,8 @@ TEST_P(RefusingSiteTest, IsLeftInPeaceAndHarvestedOnceItLetsUsIn) {
         return text.starts_with(refused + Gbk(u"10分钟后重试"));
     }));
     EXPECT_FALSE(TextContains(Progress(session), Gbk(u"失败"))) << "nothing given up";
-    EXPECT_EQ(session.List(ListId::WorkList).RowCount(), 20) << "nothing piles up";
+    EXPECT_EQ(session.List(ListId::WorkList).RowCount(), GetParam().fromTheStart ? 0 : 20)
+        << "nothing piles up";
 
     refusing = false;
     ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !session.Running(); }));
@@ -210,6 +215,7 @@ TEST_P(RefusingSiteTest, IsLeftInPeaceAndHarvestedOnceItLetsUsIn) {
 
 INSTANTIATE_TEST_SUITE_P(Sites, RefusingSiteTest,
                          ::testing::Values(RefusalCase{"forbidden", 403},
+                                           RefusalCase{"forbidden_from_the_start", 403, true},
                                            RefusalCase{"unauthorized", 401},
                                            RefusalCase{"unavailable_for_legal_reasons", 451},
                                            RefusalCase{"not_found", 404}),
@@ -230,13 +236,69 @@ TEST(SiteAwayTest, IsWaitedOutOneProbeAtATime) {
     session.Search();
     ASSERT_TRUE(
         RunSessionUntil(session, clock, [&] { return clock.Now() - start >= minutes(10); }));
-    EXPECT_LE(static_cast<int>(site.Requests().size()) - 1, kLandedOutageRequests);
+    EXPECT_LE(static_cast<int>(site.Requests().size()) - 1, kLandedOutageRequests / 3)
+        << "18 measured, fewer than the rule before sent";
     EXPECT_TRUE(Progress(session).starts_with(Gbk(u"网站暂时无法使用（503），")));
 
     away = false;
     ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !session.Running(); }));
     EXPECT_EQ(Progress(session), Gbk(u"采集完成；进度：60/60"));
     EXPECT_EQ(session.List(ListId::CompanyList).RowCount(), 60);
+}
+
+// A site that goes away just as the last page to be told from a site away
+// fails, the page known to work failing too, is waited out as any outage:
+// a handful of requests, not one every period; the page is given up only
+// once the site answers again.
+TEST(SiteAwayTest, GoingAwayAtTheLastPageIsWaitedOut) {
+    std::atomic<bool> away = false;
+    ScriptedSite site(30, [&](const ScriptedSite::Asked& asked) {
+        if (asked.listing == 29) {
+            away = true;
+            return 404;
+        }
+        return away ? 503 : 0;
+    });
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    HarvestSession session(clock, dialogs, testing::SetupFor(site.Host()));
+    session.Search();
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return away.load(); }));
+    const auto wentAway = clock.Now();
+    const std::size_t before = site.Requests().size();
+    ASSERT_TRUE(
+        RunSessionUntil(session, clock, [&] { return clock.Now() - wentAway >= minutes(1); }));
+    EXPECT_LE(site.Requests().size() - before, 10u) << "one probe a pause";
+    EXPECT_TRUE(Progress(session).starts_with(Gbk(u"网站暂时无法使用（503），")))
+        << Utf8FromGbk(Progress(session));
+
+    away = false;
+    site.Misbehave([](const ScriptedSite::Asked& asked) { return asked.listing == 29 ? 404 : 0; });
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !session.Running(); }));
+    EXPECT_EQ(Progress(session), Gbk(u"采集结束；1家未能下载；进度：30/30"));
+    EXPECT_EQ(session.List(ListId::CompanyList).RowCount(), 29);
+}
+
+// Result pages that fail in a row in the middle of the results end them for
+// now; taken again once they mend, the results go on after them.
+TEST(PastTheLastPageTest, ResultsGoOnWhenPagesGivenUpInTheMiddleMend) {
+    std::atomic<bool> broken = true;
+    ScriptedSite site(100, [&](const ScriptedSite::Asked& asked) {
+        return broken && asked.page >= 2 && asked.page <= 4 ? 500 : 0;
+    });
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    HarvestSession session(clock, dialogs, testing::SetupFor(site.Host()));
+    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+    EXPECT_EQ(Progress(session), Gbk(u"采集结束；3页未能下载；进度：20/20"));
+    EXPECT_EQ(site.TimesAsked("p=5"), 0);
+
+    broken = false;
+    session.RetakeFailed();
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !session.Running(); }));
+    EXPECT_EQ(Progress(session), Gbk(u"采集完成；进度：100/100"));
+    EXPECT_EQ(session.List(ListId::CompanyList).RowCount(), 100);
+    EXPECT_EQ(site.TimesAsked("p=6"), 1) << "the empty page after the last";
 }
 
 // Result pages that fail past the last page that listed anything end the

@@ -97,6 +97,7 @@ TEST(FailingPageTest, IsGivenUpShownKeptAndTakenAgainOnceItMends) {
     // Once more, and maybe again as the page known to work when the retaken
     // missing pages, failing in a row, made the program ask whether the site answers.
     EXPECT_GE(asked(), 7);
+    EXPECT_LE(asked(), 8);
     const ReportList& companies = run->session.List(ListId::CompanyList);
     const Text name = GbkFromUtf8(demo.Site().Data().Find(failing)->name);
     EXPECT_NE(companies.FindRow(name), -1) << "taken in once it mended";
