@@ -166,10 +166,10 @@ void SearchHarvester::Resume(const SearchPosition& position, const ReportList& w
     lastListed_ = taken_;
     while (lastListed_ > 0 && failing(lastListed_))
         --lastListed_;
-    endedByFailures_ =
-        ended_ && std::count_if(failedPages_.begin(), failedPages_.end(), [this](std::int32_t page) {
-                      return page > lastListed_;
-                  }) >= kFailingPastTheEnd;
+    endedByFailures_ = ended_ && std::count_if(failedPages_.begin(), failedPages_.end(),
+                                               [this](std::int32_t page) {
+                                                   return page > lastListed_;
+                                               }) >= kFailingPastTheEnd;
 }
 
 }  // namespace lodexa

@@ -283,7 +283,8 @@ private:
             code = compiled_.anchored();
             options &= ~PCRE2_ANCHORED;
         }
-        const int rc = pcre2_match(code, units_, seen, start, options | unchecked_, data_, context_);
+        const int rc =
+            pcre2_match(code, units_, seen, start, options | unchecked_, data_, context_);
         if (rc >= 0) pairs_ = rc;
         if (IsLimit(rc)) ++runaways_;
         return rc;
@@ -316,9 +317,8 @@ private:
             if (failed_) return Found::Failed;
             const std::size_t end = next.value_or(subject_.size());
             const std::size_t length = end - *at;
-            const auto steps = static_cast<std::uint32_t>(
-                std::min<std::size_t>(kRegexStartSteps, kRegexBlockStepsPerUnit * length +
-                                                            kRegexBlockBaseSteps));
+            const auto steps = static_cast<std::uint32_t>(std::min<std::size_t>(
+                kRegexStartSteps, kRegexBlockStepsPerUnit * length + kRegexBlockBaseSteps));
             const int tried = Match(*at, *at, PCRE2_ANCHORED, steps, end);
             if (tried >= 0) {
                 nextBlock_ = end;

@@ -506,16 +506,16 @@ void HarvestSession::Step(StepWalker& walker, const Text& url,
 // it is a failed probe either way.
 void HarvestSession::Probe(StepWalker& walker) {
     site_.SetProbing(true);
-    walker.Run([this, &walker, fetch = setup_.fetchPage, url = site_.KnownGood(),
-                asked = site_.Ask()] {
-        auto download = std::make_shared<PageDownload>(ProbeSite(fetch, url));
-        return [this, &walker, download, url, asked] {
-            if (download->failure != DownloadFailure::None)
-                LogFailure(url, *download, "asked to see whether the site answers");
-            Record(*download, url, asked, true);
-            AfterStep(walker);
-        };
-    });
+    walker.Run(
+        [this, &walker, fetch = setup_.fetchPage, url = site_.KnownGood(), asked = site_.Ask()] {
+            auto download = std::make_shared<PageDownload>(ProbeSite(fetch, url));
+            return [this, &walker, download, url, asked] {
+                if (download->failure != DownloadFailure::None)
+                    LogFailure(url, *download, "asked to see whether the site answers");
+                Record(*download, url, asked, true);
+                AfterStep(walker);
+            };
+        });
 }
 
 bool HarvestSession::Record(const PageDownload& download, const Text& url, long long asked,
