@@ -1,15 +1,19 @@
 // Cost of what a harvest step does with a downloaded page: re-encode it from
 // UTF-8 to GBK and match it with the step's pattern, reading every group.
-// Pages are generated in the site's markup, with Chinese text in UTF-8.
+// Pages are generated in the site's markup, with Chinese text in UTF-8; the
+// hostile pages are the tests'.
 
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
+#include "match/page_matcher.h"
 #include "match/regex_matcher.h"
 #include "net/utf8_to_gbk.h"
 #include "platform/codepage.h"
+#include "platform/regex_engine.h"
+#include "tests/support/hostile_page.h"
 
 namespace lodexa {
 namespace {
@@ -155,12 +159,86 @@ void BM_LargePageMatchOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 
+// Hostile company pages of 10 MB (tests/support/hostile_page.h), a whole
+// company block at the very end: lines of near-complete blocks, `perLine` a
+// line (0: lines of one block whose contacts repeat 20 times). Read as the
+// harvest reads them, each block tried on its own; page-wide, as before; and
+// a plain scan of the same bytes for the blocks' opening, as a yardstick.
+std::string HostilePage(std::int64_t perLine) {
+    return perLine == 0 ? testing::HostileCompanyPage(10 << 20)
+                        : testing::NearBlocksPage(10 << 20, static_cast<int>(perLine));
+}
+
+void Found(benchmark::State& state, const std::string& page, std::size_t companies) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+    state.counters["companies"] = static_cast<double>(companies);
+}
+
+void BM_HostileBlockwise(benchmark::State& state) {
+    const std::string page = HostilePage(state.range(0));
+    std::size_t companies = 0;
+    for (auto _ : state)
+        companies = MatchPage(CompanyPattern(), page, {1}).size();
+    Found(state, page, companies);
+}
+
+void BM_HostilePageWide(benchmark::State& state) {
+    const std::string page = HostilePage(state.range(0));
+    RegexEngine engine;
+    engine.SetIgnoreCase(true);
+    engine.SetMultiline(true);
+    engine.SetGlobal(true);
+    engine.SetPattern(ToUtf16(CompanyPattern(), CodePage::Gbk));
+    std::u16string text;
+    std::size_t companies = 0;
+    for (auto _ : state) {
+        Utf16ThroughGbk(page, text);
+        companies = 0;
+        engine.Visit(text, [&](const RegexMatch&) { ++companies; });
+    }
+    Found(state, page, companies);
+}
+
+void BM_HostilePlainScan(benchmark::State& state) {
+    const std::string page = HostilePage(state.range(0));
+    std::size_t openings = 0;
+    for (auto _ : state) {
+        openings = 0;
+        for (std::size_t at = page.find("<div class=\"mp4\"><b>"); at != std::string::npos;
+             at = page.find("<div class=\"mp4\"><b>", at + 1))
+            ++openings;
+        benchmark::DoNotOptimize(openings);
+    }
+    Found(state, page, openings);
+}
+
 BENCHMARK(BM_SearchPageStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompanyPageStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargePageSearchStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargePageCompanyStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargePageRecodeOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargePageMatchOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostileBlockwise)
+    ->Arg(0)
+    ->Arg(11)
+    ->Arg(13)
+    ->Arg(20)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostilePageWide)
+    ->Arg(0)
+    ->Arg(11)
+    ->Arg(13)
+    ->Arg(20)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostilePlainScan)
+    ->Arg(0)
+    ->Arg(11)
+    ->Arg(13)
+    ->Arg(20)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lodexa

@@ -16,15 +16,15 @@ bool HasShortTitle(int id);
 bool IsListedTwice(int id);
 inline constexpr int kRepeatDistance = 23;
 
-// The address holds a carriage return, which a pattern's "." still crosses.
+// The address holds a carriage return, which a browser shows as a space.
 // id % 50 is 11.
 bool HasCarriageReturn(int id);
 
 // The company page answers 404 although the company is listed. id % 50 is 17.
 bool IsPageMissing(int id);
 
-// The telephone field holds two numbers on two lines, so the company block no
-// longer matches the company-page pattern. id % 50 is 21.
+// The telephone field holds two numbers on two lines, which a browser shows
+// on one line, a space between them. id % 50 is 21.
 bool HasLineFeed(int id);
 
 // The brand is written in Latin letters, mixed case ("杭州Ruikang医疗器械有限公司").

@@ -15,6 +15,7 @@
 #include "match/page_matcher.h"
 #include "platform/codepage.h"
 #include "tests/support/case_name.h"
+#include "tests/support/hostile_page.h"
 
 namespace lodexa {
 namespace {
@@ -72,32 +73,32 @@ TEST_P(CompanyPageReadingTest, FindsWhatABrowserShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CompanyPageReadingTest,
-    ::testing::Values(
-        PageCase{"plain", Block("甲公司"), {{"甲公司", "0571-88888888", "杭州市"}}},
-        PageCase{"telephone_over_two_lines_lf",
-                 Block("甲公司", "0571-1\n0571-2"),
-                 {{"甲公司", "0571-1 0571-2", "杭州市"}}},
-        PageCase{"telephone_over_two_lines_crlf",
-                 Block("甲公司", "0571-1\r\n0571-2"),
-                 {{"甲公司", "0571-1 0571-2", "杭州市"}}},
-        PageCase{"address_over_two_lines_cr",
-                 Block("甲公司", "0571-1", "杭州市\r西湖区"),
-                 {{"甲公司", "0571-1", "杭州市 西湖区"}}},
-        PageCase{"name_over_three_lines",
-                 Block("杭州\n瑞康\r\n医疗"),
-                 {{"杭州 瑞康 医疗", "0571-88888888", "杭州市"}}},
-        PageCase{"zero_byte_before_the_block",
-                 "<html>\0<body>"s + Block("甲公司") + "</body>",
-                 {{"甲公司", "0571-88888888", "杭州市"}}},
-        PageCase{"zero_byte_inside_a_value",
-                 Block("甲公司", "0571-\0"s + "1"),
-                 {{"甲公司", "0571-1", "杭州市"}}},
-        PageCase{"stray_broken_characters_between_blocks",
-                 "\xFF\xFE<p>\xC3</p>" + Block("甲公司") + "\x80" + Block("乙公司"),
-                 {{"甲公司", "0571-88888888", "杭州市"}, {"乙公司", "0571-88888888", "杭州市"}}},
-        PageCase{"block_missing_its_address_before_a_whole_one",
-                 Block("甲公司", "0571-1", "", false) + Block("乙公司"),
-                 {{"乙公司", "0571-88888888", "杭州市"}}}),
+    ::testing::Values(PageCase{"plain", Block("甲公司"), {{"甲公司", "0571-88888888", "杭州市"}}},
+                      PageCase{"telephone_over_two_lines_lf",
+                               Block("甲公司", "0571-1\n0571-2"),
+                               {{"甲公司", "0571-1 0571-2", "杭州市"}}},
+                      PageCase{"telephone_over_two_lines_crlf",
+                               Block("甲公司", "0571-1\r\n0571-2"),
+                               {{"甲公司", "0571-1 0571-2", "杭州市"}}},
+                      PageCase{"address_over_two_lines_cr",
+                               Block("甲公司", "0571-1", "杭州市\r西湖区"),
+                               {{"甲公司", "0571-1", "杭州市 西湖区"}}},
+                      PageCase{"name_over_three_lines",
+                               Block("杭州\n瑞康\r\n医疗"),
+                               {{"杭州 瑞康 医疗", "0571-88888888", "杭州市"}}},
+                      PageCase{"zero_byte_before_the_block",
+                               "<html>\0<body>"s + Block("甲公司") + "</body>",
+                               {{"甲公司", "0571-88888888", "杭州市"}}},
+                      PageCase{"zero_byte_inside_a_value",
+                               Block("甲公司", "0571-\0"s + "1"),
+                               {{"甲公司", "0571-1", "杭州市"}}},
+                      PageCase{"stray_broken_characters_between_blocks",
+                               "\xFF\xFE<p>\xC3</p>" + Block("甲公司") + "\x80" + Block("乙公司"),
+                               {{"甲公司", "0571-88888888", "杭州市"},
+                                {"乙公司", "0571-88888888", "杭州市"}}},
+                      PageCase{"block_missing_its_address_before_a_whole_one",
+                               Block("甲公司", "0571-1", "", false) + Block("乙公司"),
+                               {{"乙公司", "0571-88888888", "杭州市"}}}),
     testing::CaseName());
 
 // A listing's title written over two lines is one title.
@@ -117,33 +118,20 @@ TEST(ResultPageReadingTest, TitleOverTwoLinesIsOneTitle) {
     EXPECT_EQ(page.listings[0].address, "http://d.test/company/1.html");
 }
 
-// Lines of company blocks that each lack only their address, `perLine` to a
-// line, up to `size` bytes, with a whole block at the very end.
-std::string NearBlocksPage(std::size_t size, int perLine) {
-    std::string line;
-    for (int i = 0; i < perLine; ++i)
-        line += Block("某某公司", "0571-1", "", false);
-    line += "\n";
-    const std::string last = Block("宁波康达医疗器械有限公司");
-    std::string page = "<html><body>\n";
-    while (page.size() + line.size() + last.size() < size)
-        page += line;
-    return page + last;
-}
-
 class NearBlocksTest : public ::testing::TestWithParam<int> {};
 
 // However many near-blocks a line holds, the whole block at the end of a
 // 10 MB page is found, and a page twice as long costs about twice the work.
 TEST_P(NearBlocksTest, TheLastCompanyIsFoundWithWorkInProportionToThePage) {
-    const std::vector<Company> companies = CompaniesOf(NearBlocksPage(10 << 20, GetParam()));
+    const std::vector<Company> companies =
+        CompaniesOf(testing::NearBlocksPage(10 << 20, GetParam()));
     ASSERT_EQ(companies.size(), 1u);
-    EXPECT_EQ(companies[0].name, GbkFromUtf8("宁波康达医疗器械有限公司"));
+    EXPECT_EQ(companies[0].name, GbkFromUtf8(testing::kHostileLastCompany));
 
     std::uint64_t shorter = 0;
     std::uint64_t longer = 0;
-    MatchPage(CompanyPagePattern(), NearBlocksPage(1 << 20, GetParam()), {1}, &shorter);
-    MatchPage(CompanyPagePattern(), NearBlocksPage(2 << 20, GetParam()), {1}, &longer);
+    MatchPage(CompanyPagePattern(), testing::NearBlocksPage(1 << 20, GetParam()), {1}, &shorter);
+    MatchPage(CompanyPagePattern(), testing::NearBlocksPage(2 << 20, GetParam()), {1}, &longer);
     EXPECT_GT(longer, shorter);
     EXPECT_LE(static_cast<double>(longer), 2.1 * static_cast<double>(shorter));
 }

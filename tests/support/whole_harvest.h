@@ -101,10 +101,10 @@ inline std::vector<Text> CompaniesOfListings(DemoDirectory& demo, const std::vec
 // nothing past the end, and every listing accounted for in the end text:
 // listed (a page a browser shows is read, values over two lines included),
 // left out as a duplicate, or a company whose page is missing, which keeps
-// the harvest from being complete: no company is unrecognised. With `failures`, pages that failed stepped aside: they were
-// asked for again and joined the lists when they arrived, so the rows and the
-// companies may come in another order, and the result pages after the last
-// may have been asked for while one failed.
+// the harvest from being complete: no company is unrecognised. With `failures`, pages that failed
+// stepped aside: they were asked for again and joined the lists when they arrived, so the rows and
+// the companies may come in another order, and the result pages after the last may have been asked
+// for while one failed.
 inline void ExpectWholeHarvest(HarvestSession& session, DemoDirectory& demo,
                                const std::vector<int>& ids, bool failures = false) {
     const ReportList& work = session.List(ListId::WorkList);
