@@ -31,7 +31,7 @@ ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
 
 std::optional<Text> SearchHarvester::BeginStep(const Text& keyword, const Text& host, TimePoint now,
                                                bool held) {
-    if (keyword_ != keyword) StartKeyword(keyword);
+    if (keyword_ != keyword || again_) StartKeyword(keyword);
     if (!retake_.empty()) {
         askedAs_ = Asked::Retake;
         asked_ = retake_.front();
@@ -136,6 +136,12 @@ void SearchHarvester::Forget() {
 }
 
 SearchPosition SearchHarvester::Position(const ReportList& workList) const {
+    // A keyword to be harvested again starts afresh in another run too.
+    if (again_) {
+        SearchPosition fresh;
+        fresh.keywordFirstRow = workList.RowCount();
+        return fresh;
+    }
     SearchPosition position{.keyword = keyword_,
                             .pageCounter = taken_,
                             .ended = ended_,

@@ -89,8 +89,10 @@ public:
 
     // True once the results of `keyword` have ended and nothing is to be taken again.
     bool EndedFor(const Text& keyword) const {
-        return ended_ && retake_.empty() && waiting_.Empty() && keyword_ == keyword;
+        return ended_ && retake_.empty() && waiting_.Empty() && keyword_ == keyword && !again_;
     }
+    // The next step starts its keyword at page 1, the keyword searched last too.
+    void HarvestAgain() { again_ = true; }
     // The number of the result page asked for last for the first time.
     std::int32_t PageCounter() const { return pageCounter_; }
     // Result pages given up on, and not taken again since.
@@ -124,6 +126,7 @@ private:
     Asked askedAs_ = Asked::Fresh;
     std::int32_t pageCounter_ = 0;
     bool ended_ = false;
+    bool again_ = false;
     // The results ended because the pages past the last one that listed
     // anything failed: a page past it that lists something after all goes on.
     bool endedByFailures_ = false;

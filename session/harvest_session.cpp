@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "export/export_command.h"
 #include "harvest/progress_text.h"
@@ -123,9 +124,11 @@ void HarvestSession::EditKeywordQueue() {
         SetKeywordQueue(*lines);
 }
 
-// A queue that holds the keyword searched last goes on from it.
+// A queue given, or changed, is harvested from its first keyword, each one
+// anew, one harvested before too.
 void HarvestSession::SetKeywordQueue(const KeywordLines& lines) {
     std::vector<Text> keywords;
+    std::unordered_set<Text> kept;
     Text skipped;
     for (const std::u16string& line : lines) {
         const std::u16string_view typed = Trimmed(line);
@@ -136,18 +139,14 @@ void HarvestSession::SetKeywordQueue(const KeywordLines& lines) {
             continue;
         }
         Text keyword = Gbk(typed);
-        if (std::find(keywords.begin(), keywords.end(), keyword) == keywords.end())
-            keywords.push_back(std::move(keyword));
+        if (kept.insert(keyword).second) keywords.push_back(std::move(keyword));
     }
     if (!skipped.empty()) ShowNote(Gbk(u"已跳过无法搜索的关键词：") + skipped, kSavedNoteLasts);
     if (keywords.empty()) return;
-    const bool searched = searchHarvester_.Position(workList_).keyword == keyword_;
-    const auto current =
-        searched ? std::find(keywords.begin(), keywords.end(), keyword_) : keywords.end();
-    const int position =
-        current == keywords.end() ? 0 : static_cast<int>(current - keywords.begin());
-    queue_.Set(std::move(keywords), position);
+    queue_.Set(std::move(keywords), 0);
     if (queue_.Active()) {
+        searchHarvester_.HarvestAgain();
+        SetCompleted(false);
         FollowQueue();
     } else {
         const Text single = queue_.Current();
@@ -179,11 +178,11 @@ void HarvestSession::Search() {
         RetakeFailed();
         return;
     }
-    // A queue set after its first keyword was harvested goes on with the next.
-    if (completed_ && searchHarvester_.EndedFor(keyword_) && queue_.Active() && queue_.Advance()) {
-        FollowQueue();
-    } else if (completed_ && searchHarvester_.EndedFor(keyword_)) {
-        ShowNote(Gbk(u"关键词“") + keyword_ + Gbk(u"”已采集完成；换一个关键词或清空后可重新采集"),
+    if (completed_ && searchHarvester_.EndedFor(keyword_)) {
+        ShowNote(queue_.Active() ? DecimalText(queue_.Size()) +
+                                       Gbk(u"个关键词已采集完成；换一组关键词或清空后可重新采集")
+                                 : Gbk(u"关键词“") + keyword_ +
+                                       Gbk(u"”已采集完成；换一个关键词或清空后可重新采集"),
                  kSavedNoteLasts);
         return;
     }
@@ -621,7 +620,9 @@ void HarvestSession::ShowProgress() {
         if (last) progress.waitingWhy = last->why;
     }
     Text text = ProgressText(progress);
-    if (queue_.Active()) {
+    if (queue_.Active() && completed_) {
+        text = DecimalText(queue_.Size()) + Gbk(u"个关键词") + text;
+    } else if (queue_.Active()) {
         text = Gbk(u"关键词 ") + DecimalText(queue_.Position() + 1) + "/" +
                DecimalText(queue_.Size()) + (text.empty() ? Text() : Gbk(u"；") + text);
     }

@@ -105,7 +105,7 @@ TEST_F(KeywordQueueTest, HarvestsEachKeywordInTurnAndGoesOnFromAStop) {
         ASSERT_EQ(work.GetCellText(row, 1), demo.CompanyUrl(listed[static_cast<std::size_t>(row)]));
     EXPECT_EQ(testing::Names(session.List(ListId::CompanyList)),
               testing::CompaniesOfKeywords(demo, kKeywords));
-    EXPECT_TRUE(Progress().starts_with(Gbk(u"关键词 3/3；采集"))) << Utf8FromGbk(Progress());
+    EXPECT_TRUE(Progress().starts_with(Gbk(u"3个关键词采集"))) << Utf8FromGbk(Progress());
 
     // A company page is asked for only after every company of the keyword
     // before it was taken: the next keyword's first result page follows them.
@@ -125,25 +125,56 @@ TEST_F(KeywordQueueTest, HarvestsEachKeywordInTurnAndGoesOnFromAStop) {
     }
 }
 
-// A queue set after a harvest that holds its keyword goes on after it; once
-// the last keyword is done, "搜  索" asks for no result page again.
-TEST_F(KeywordQueueTest, QueueSetAfterAHarvestGoesOnAfterItsKeyword) {
+struct GivenAfterCase {
+    const char* name;
+    KeywordLines lines;
+    // The keywords searched after the queue was given, in order.
+    std::vector<std::u16string> searched;
+};
+
+class QueueGivenAfterAHarvestTest : public KeywordQueueTest,
+                                    public ::testing::WithParamInterface<GivenAfterCase> {};
+
+// A queue given after a harvest is harvested from its first keyword, each in
+// turn, the keyword harvested before too; the end names how many keywords
+// were harvested, and "搜  索" after it asks for nothing more.
+TEST_P(QueueGivenAfterAHarvestTest, HarvestsEveryKeywordItIsGiven) {
     session.SetKeyword(u"液压机");
     ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
-    SetQueue({u"医用口罩", u"液压机", u"医疗器械"});
-    EXPECT_EQ(session.Keyword(), Gbk(u"液压机"));
-    EXPECT_EQ(session.Queue().Position(), 1);
+    const std::size_t before = demo.Site().Requests().size();
+    SetQueue(GetParam().lines);
+    EXPECT_EQ(session.Keyword(), Gbk(GetParam().searched.front()));
 
     ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
-    EXPECT_EQ(SearchedTerms(demo), (std::vector<std::string>{Term(u"液压机"), Term(u"医疗器械")}));
-    // Only the companies that could not be downloaded are taken again.
+    std::vector<std::string> terms;
+    for (const std::u16string& keyword : GetParam().searched)
+        terms.push_back(Term(keyword));
+    std::vector<std::string> searched = SearchedTerms(demo);
+    searched.erase(searched.begin());
+    EXPECT_EQ(searched, terms) << "each keyword's pages together, in the queue's order";
+    EXPECT_GT(demo.Site().Requests().size(), before);
+    const Text harvested =
+        DecimalText(static_cast<int>(GetParam().searched.size())) + Gbk(u"个关键词采集");
+    EXPECT_TRUE(Progress().starts_with(harvested)) << Utf8FromGbk(Progress());
+
     const std::size_t asked = demo.Site().Requests().size();
-    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+    session.Search();
+    testing::LetRun(session, clock, 20);
     const std::vector<std::string> requests = demo.Site().Requests();
     for (std::size_t i = asked; i < requests.size(); ++i)
-        EXPECT_TRUE(requests[i].starts_with("/company/")) << requests[i];
-    EXPECT_EQ(session.Keyword(), Gbk(u"医疗器械"));
+        EXPECT_TRUE(requests[i].starts_with("/company/")) << "only what failed: " << requests[i];
 }
+
+INSTANTIATE_TEST_SUITE_P(Queues, QueueGivenAfterAHarvestTest,
+                         ::testing::Values(GivenAfterCase{"two_keywords_the_last_one_harvested",
+                                                          {u"医用口罩", u"液压机"},
+                                                          {u"医用口罩", u"液压机"}},
+                                           GivenAfterCase{
+                                               "repeats_and_a_keyword_that_cannot_be_searched",
+                                               {u"医疗器械", u"医用口罩", u"液压机\U0001F600",
+                                                u"医疗器械", u"液压机"},
+                                               {u"医疗器械", u"医用口罩", u"液压机"}}),
+                         testing::CaseName());
 
 struct QueueCase {
     const char* name;
@@ -180,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 u"已跳过无法搜索的关键词：“口罩?”（U+1F600）"},
                       QueueCase{
                           "one_keyword_is_no_queue", {u"", u"液压机", u""}, {}, u"液压机", u""},
-                      QueueCase{"queue_starts_at_its_first_keyword_before_a_search",
+                      QueueCase{"queue_starts_at_its_first_keyword",
                                 {u"液压机", u"医疗器械", u"医用口罩"},
                                 {u"液压机", u"医疗器械", u"医用口罩"},
                                 u"液压机",
