@@ -186,6 +186,15 @@ void HarvestSession::Search() {
                  kSavedNoteLasts);
         return;
     }
+    // An empty keyword searches the whole directory: only when the user says so.
+    if (!queue_.Active() && Trimmed(ToUtf16(keyword_, CodePage::Gbk)).empty() &&
+        dialogs_.ShowMessage({.text = Gbk(u"关键词为空，将采集名录中的全部公司，确定吗？"),
+                              .title = Gbk(u"询问"),
+                              .icon = MessageIcon::Question,
+                              .buttons = MessageButtons::YesNo,
+                              .defaultAnswer = MessageAnswer::No}) != MessageAnswer::Yes) {
+        return;
+    }
     // What waits for a later try, and a site held, are tried at once.
     const SessionClock::TimePoint now = clock_.Now();
     searchHarvester_.DueAt(now);

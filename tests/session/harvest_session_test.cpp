@@ -94,6 +94,7 @@ protected:
 // it: the company is listed once, its page asked for once.
 TEST_F(TinyDirectoryTest, CompanyWaitingOnTheLastRowIsListedOnce) {
     session.SetKeyword(u"");
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
     ASSERT_TRUE(HarvestToTheEnd(session, clock));
     ASSERT_TRUE(demo::HasShortTitle(3));
     testing::ExpectWholeHarvest(session, demo, demo.Site().Data().Search(""));

@@ -215,7 +215,29 @@ TEST_F(SessionKeywordTest, CharacterGbkCannotHoldIsNamedAndNothingIsSearched) {
 
     session.SetKeyword(u"");
     EXPECT_EQ(session.Note(), Text());
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
     ASSERT_TRUE(HarvestToTheEnd(session, clock));
+    EXPECT_EQ(session.List(ListId::CompanyList).RowCount(), 3);
+}
+
+// An empty keyword, or one of spaces, would harvest the whole directory: the
+// user is asked first, "否" the default, and nothing is asked of the site
+// unless the answer is "是".
+TEST_F(SessionKeywordTest, EmptyKeywordAsksBeforeSearchingTheWholeDirectory) {
+    session.SetKeyword(u" \u3000 ");
+    dialogs.SetNextAnswer(MessageAnswer::No);
+    session.Search();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, Gbk(u"关键词为空，将采集名录中的全部公司，确定吗？"));
+    EXPECT_EQ(dialogs.messages[0].defaultAnswer, MessageAnswer::No);
+    EXPECT_FALSE(session.Running());
+    testing::LetRun(session, clock, 20);
+    EXPECT_TRUE(demo.Site().Requests().empty());
+
+    session.SetKeyword(u"");
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(HarvestToTheEnd(session, clock));
+    EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(session.List(ListId::CompanyList).RowCount(), 3);
 }
 
@@ -223,6 +245,7 @@ TEST_F(SessionKeywordTest, CharacterGbkCannotHoldIsNamedAndNothingIsSearched) {
 // and says so; another keyword starts afresh.
 TEST_F(SessionKeywordTest, SameKeywordAfterACompleteHarvestSaysSo) {
     session.SetKeyword(u"");
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
     ASSERT_TRUE(HarvestToTheEnd(session, clock));
     ASSERT_TRUE(StatusOf(session, StatusPart::Progress).starts_with(Gbk(u"采集完成")));
     const std::size_t requests = demo.Site().Requests().size();
