@@ -11,9 +11,20 @@ constexpr std::chrono::seconds kShortest(5);
 }  // namespace
 
 void HarvestPace::Sample(Clock::time_point now, int visited) {
+    if (heldSince_) {
+        const Clock::duration held = now - *heldSince_;
+        for (Reading& reading : samples_)
+            reading.time += held;
+        heldSince_.reset();
+    }
     samples_.push_back({now, visited});
     while (samples_.size() > 2 && now - samples_[1].time >= kWindow)
         samples_.pop_front();
+}
+
+// The site stopped answering after the last sample, as far as can be told.
+void HarvestPace::Hold(Clock::time_point now) {
+    if (!heldSince_) heldSince_ = samples_.empty() ? now : samples_.back().time;
 }
 
 std::optional<int> HarvestPace::PerMinute() const {

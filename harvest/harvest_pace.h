@@ -1,6 +1,6 @@
 #pragma once
 // How fast the company walk goes: the rows it has visited, looked at about once
-// a second, give its pace over the last minute.
+// a second, give its pace over the last minute the site answered.
 
 #include <chrono>
 #include <deque>
@@ -14,11 +14,18 @@ public:
 
     // The walk had visited `visited` rows at `now`.
     void Sample(Clock::time_point now, int visited);
+    // The site answers nothing from `now` on: the time until the next sample
+    // is not counted, so that the pace after an outage is the site's pace
+    // while it answers.
+    void Hold(Clock::time_point now);
     // Rows visited per minute over the last minute; none before a few seconds
     // have passed, which would give a figure of no meaning.
     std::optional<int> PerMinute() const;
     // The walk stopped: its next run starts a pace of its own.
-    void Forget() { samples_.clear(); }
+    void Forget() {
+        samples_.clear();
+        heldSince_.reset();
+    }
 
 private:
     struct Reading {
@@ -26,6 +33,7 @@ private:
         int visited;
     };
     std::deque<Reading> samples_;
+    std::optional<Clock::time_point> heldSince_;
 };
 
 }  // namespace lodexa

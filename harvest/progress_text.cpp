@@ -91,12 +91,15 @@ void Join(Text& text, const Text& piece) {
 Text ProgressText(const HarvestProgress& progress) {
     Text text;
     const int failed = progress.failedPages + progress.failedCompanies;
-    if (progress.siteDown) {
+    if (progress.silentSeconds) {
+        Join(text, Gbk(u"网站无响应，已等待") + DecimalText(*progress.silentSeconds) + Gbk(u"秒"));
+    } else if (progress.siteDown) {
         Join(text, SiteDownText(*progress.siteDown));
     } else if (progress.waitingPages + progress.waitingCompanies > 0) {
         Join(text, WaitingText(progress));
     }
     if (progress.ended) Join(text, failed == 0 ? Gbk(u"采集完成") : EndedText(progress));
+    if (progress.stopped && !progress.ended) Join(text, Gbk(u"已停止"));
     if (progress.total > 0) {
         Join(text,
              Gbk(u"进度：") + DecimalText(progress.visited) + "/" + DecimalText(progress.total));
@@ -111,7 +114,7 @@ Text ProgressText(const HarvestProgress& progress) {
         Join(text, Gbk(u"失败：") + DecimalText(progress.failedPages) + Gbk(u"页，") +
                        DecimalText(progress.failedCompanies) + Gbk(u"家"));
     }
-    if (progress.ended && progress.duplicates + progress.unreadable > 0) {
+    if ((progress.ended || progress.stopped) && progress.duplicates + progress.unreadable > 0) {
         Text left;
         if (progress.duplicates > 0)
             left = Gbk(u"重复") + DecimalText(progress.duplicates) + Gbk(u"家");

@@ -18,6 +18,9 @@ struct SiteDownWait {
 };
 
 struct HarvestProgress {
+    // Whole seconds a request has waited for an answer, once it has waited
+    // long enough to tell a silent site.
+    std::optional<int> silentSeconds;
     // Set while the site is down.
     std::optional<SiteDownWait> siteDown;
     // Result pages and company pages that failed while the site answers,
@@ -28,6 +31,8 @@ struct HarvestProgress {
     // The search walk has ended and the company walk has visited every row:
     // complete when nothing failed, else ended with what failed.
     bool ended = false;
+    // The user stopped the harvest before it ended.
+    bool stopped = false;
     // The search walk has ended for the keyword: the work list is whole.
     bool searchEnded = false;
     // Rows of the work list the company walk has visited, and all its rows.

@@ -15,6 +15,8 @@ namespace lodexa {
 namespace {
 
 constexpr std::chrono::seconds kProgressEvery(1);
+// A request unanswered this long tells of a silent site.
+constexpr std::chrono::seconds kSilentAfter(10);
 constexpr std::chrono::seconds kSavedNoteLasts(15);
 
 template <std::size_t N, typename Record>
@@ -205,6 +207,7 @@ void HarvestSession::Search() {
     searchWalker_.Resume();
     detailWalker_.Resume();
     SetCompleted(false);
+    stopped_ = false;
     SetRunning(true);
     pace_.Forget();
     pace_.Sample(clock_.Now(), detailHarvester_.VisitedRows());
@@ -238,6 +241,7 @@ void HarvestSession::SetCompleted(bool completed) {
 }
 
 void HarvestSession::Stop() {
+    stopped_ = running_;
     StopWalks();
     ShowProgress();
 }
@@ -262,8 +266,28 @@ void HarvestSession::SetRunning(bool running) {
     Q_EMIT RunningChanged(running);
 }
 
+std::optional<std::chrono::seconds> HarvestSession::Silence() const {
+    std::optional<SessionClock::TimePoint> since;
+    for (const StepWalker* walker : {&searchWalker_, &detailWalker_}) {
+        const auto busy = walker->BusySince();
+        if (busy && (!since || *busy < *since)) since = busy;
+    }
+    if (!since) return std::nullopt;
+    const auto waited = std::chrono::floor<std::chrono::seconds>(clock_.Now() - *since);
+    if (waited < kSilentAfter) return std::nullopt;
+    return waited;
+}
+
+bool HarvestSession::SiteAnswers() const {
+    return !site_.Down() && !Silence();
+}
+
 void HarvestSession::TickProgress() {
-    pace_.Sample(clock_.Now(), detailHarvester_.VisitedRows());
+    if (SiteAnswers()) {
+        pace_.Sample(clock_.Now(), detailHarvester_.VisitedRows());
+    } else {
+        pace_.Hold(clock_.Now());
+    }
     ShowProgress();
     progressAlarm_ = clock_.SetAlarm(clock_.Now() + kProgressEvery, [this] { TickProgress(); });
 }
@@ -297,6 +321,7 @@ void HarvestSession::ClearLists() {
     status_.SetStatusText(StatusPart::WorkCount, Text());
     status_.SetStatusText(StatusPart::CompanyCount, Text());
     pace_.Forget();
+    stopped_ = false;
     if (running_) pace_.Sample(clock_.Now(), 0);
     ShowProgress();
 }
@@ -607,10 +632,16 @@ void HarvestSession::CompleteWhenDone() {
 void HarvestSession::ShowProgress() {
     HarvestProgress progress;
     progress.ended = completed_;
+    progress.stopped = stopped_;
     progress.searchEnded = searchHarvester_.EndedFor(keyword_);
     progress.visited = detailHarvester_.VisitedRows();
     progress.total = workList_.RowCount();
-    if (running_) progress.perMinute = pace_.PerMinute();
+    // The pace of a site that answers nothing now tells nothing.
+    if (running_ && SiteAnswers()) progress.perMinute = pace_.PerMinute();
+    if (running_) {
+        if (const auto silence = Silence())
+            progress.silentSeconds = static_cast<int>(silence->count());
+    }
     progress.failedPages = searchHarvester_.FailedPages();
     progress.failedCompanies = detailHarvester_.FailedCompanies();
     progress.duplicates = detailHarvester_.Duplicates();

@@ -203,6 +203,11 @@ private:
     Text UnsearchableText() const;
     // Samples the pace and shows the progress every second while running.
     void TickProgress();
+    // How long the request waiting longest has waited for its answer, once
+    // that is long enough to tell a silent site.
+    std::optional<std::chrono::seconds> Silence() const;
+    // Neither down nor silent: its pace counts.
+    bool SiteAnswers() const;
 
     void ClearLists();
     void Export(ExportFormat format);
@@ -235,6 +240,8 @@ private:
     HarvestJournal journal_;
     bool running_ = false;
     bool completed_ = false;
+    // The user stopped the harvest before it ended.
+    bool stopped_ = false;
     HarvestPace pace_;
     std::unique_ptr<SessionClock::Alarm> progressAlarm_;
     WaitingCommands waitingCommands_;

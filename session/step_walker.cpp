@@ -60,10 +60,12 @@ void StepWalker::Tick() {
 
 void StepWalker::Run(std::function<std::function<void()>()> read) {
     busy_ = true;
+    busySince_ = clock_.Now();
     Arm();
     lane_.RunThenApply(std::move(read), [this](std::function<void()> apply) {
         apply();
         busy_ = false;
+        busySince_.reset();
         if (onApplied_) onApplied_();
         if (busy_) return;
         // The tick that came due while the step was under way.
@@ -88,6 +90,7 @@ void StepWalker::End() {
     EndPause();
     lane_.Cancel();
     busy_ = false;
+    busySince_.reset();
 }
 
 }  // namespace lodexa

@@ -41,6 +41,8 @@ public:
 
     // True from the start of a step until it has applied.
     bool Busy() const { return busy_; }
+    // When the step under way started; none when no step is.
+    std::optional<SessionClock::TimePoint> BusySince() const { return busySince_; }
 
     // Runs `read` on the lane, then the function it returns on the window's
     // thread. Called by the step only.
@@ -73,6 +75,7 @@ private:
     bool resting_ = false;
     bool busy_ = false;
     std::optional<SessionClock::TimePoint> lastTick_;
+    std::optional<SessionClock::TimePoint> busySince_;
     std::optional<SessionClock::TimePoint> resumeAt_;
     std::unique_ptr<SessionClock::Alarm> alarm_;
     // Last: it waits for the step under way before anything above goes.

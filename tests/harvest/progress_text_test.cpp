@@ -115,6 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
                               p.waitingWhy = FailureNote{DownloadFailure::Transient, 200, true};
                           },
                           u"1页搜索结果无法下载（内容无法识别），稍后重试"},
+                      ProgressCase{"silent_site",
+                                   [](HarvestProgress& p) {
+                                       p.silentSeconds = 12;
+                                       p.siteDown = Down(DownloadFailure::Transient, 503, 45);
+                                       p.visited = 80;
+                                       p.total = 100;
+                                   },
+                                   u"网站无响应，已等待12秒；进度：80/100"},
+                      ProgressCase{"stopped",
+                                   [](HarvestProgress& p) {
+                                       p.stopped = true;
+                                       p.visited = 1029;
+                                       p.total = 1705;
+                                       p.failedCompanies = 2;
+                                       p.duplicates = 3;
+                                   },
+                                   u"已停止；进度：1029/1705；失败：0页，2家；重复3家"},
+                      ProgressCase{"stopped_before_anything_was_listed",
+                                   [](HarvestProgress& p) { p.stopped = true; }, u"已停止"},
                       ProgressCase{"complete",
                                    [](HarvestProgress& p) {
                                        p.ended = true;
@@ -162,6 +181,22 @@ TEST(HarvestPaceTest, CountsTheRowsOfTheLastMinute) {
     EXPECT_EQ(pace.PerMinute(), 60) << "the fast first minute is forgotten";
     pace.Forget();
     EXPECT_FALSE(pace.PerMinute());
+}
+
+// The minutes the site answered nothing do not count: after an outage the
+// pace is the site's pace while it answers.
+TEST(HarvestPaceTest, TimeTheSiteAnsweredNothingIsNotCounted) {
+    using std::chrono::seconds;
+    const HarvestPace::Clock::time_point start{};
+    HarvestPace pace;
+    for (int second = 0; second <= 60; ++second)
+        pace.Sample(start + seconds(second), 10 * second);
+    for (int second = 61; second <= 300; ++second)
+        pace.Hold(start + seconds(second));
+    pace.Sample(start + seconds(301), 600);
+    EXPECT_EQ(pace.PerMinute(), 600) << "not 600 rows over five minutes";
+    pace.Sample(start + seconds(311), 700);
+    EXPECT_EQ(pace.PerMinute(), 600);
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST(UnreachableSiteTest, WaitsUntilTheSiteAnswers) {
 
     session.Stop();
     EXPECT_FALSE(session.Running());
-    EXPECT_EQ(progress(), Text()) << "stopping ends the wait at once";
+    EXPECT_EQ(progress(), Gbk(u"已停止")) << "stopping ends the wait at once, and says so";
 
     demo::DemoSite site({.companyCount = 600, .keepAlive = std::chrono::seconds(0)});
     ASSERT_TRUE(site.Start("127.0.0.1", port));
@@ -240,9 +240,24 @@ TEST_F(HeldStepTest, StopLetsTheStepUnderWayApply) {
     ASSERT_TRUE(RunSessionUntil(session, clock,
                                 [&] { return session.List(ListId::WorkList).RowCount() == 20; }));
     EXPECT_EQ(session.PageCounter(), 1);
-    EXPECT_EQ(StatusOf(session, StatusPart::Progress), Gbk(u"进度：0/20"));
+    EXPECT_EQ(StatusOf(session, StatusPart::Progress), Gbk(u"已停止；进度：0/20"));
     testing::LetRun(session, clock);
     EXPECT_EQ(demo.Site().Requests().size(), 1u) << "nothing after the stop";
+}
+
+// A site that takes a request and sends nothing is named once it has been
+// silent for ten seconds, with how long it has been, and no pace is shown.
+TEST_F(HeldStepTest, SilentSiteIsNamedAfterTenSeconds) {
+    StartHeldStep();
+    clock.Advance(std::chrono::seconds(9));
+    EXPECT_FALSE(StatusOf(session, StatusPart::Progress).starts_with(Gbk(u"网站无响应")));
+    clock.Advance(std::chrono::seconds(6));
+    EXPECT_EQ(StatusOf(session, StatusPart::Progress), Gbk(u"网站无响应，已等待15秒"));
+    gate.Open();
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] {
+        return session.List(ListId::WorkList).RowCount() > 0 &&
+               !TextContains(StatusOf(session, StatusPart::Progress), Gbk(u"无响应"));
+    }));
 }
 
 // The clear chosen right after a stop comes after the step still under way,
