@@ -128,6 +128,15 @@ TEST_P(MisbehavingSiteTest, EndsWithEveryCompany) {
     ASSERT_TRUE(HarvestToTheEnd(session, clock));
     std::vector<int> ids = demo.Site().Data().Search("医疗器械");
     if (GetParam().resultPages > 0) ids.resize(std::min(ids.size(), GetParam().resultPages * 20));
+    // A page whose every try met a broken answer while the site answered
+    // others was given up, as a broken page is: "重新下载失败项" takes it again.
+    const auto companies = std::ssize(testing::CompaniesOfListings(demo, ids));
+    for (int retake = 0;
+         retake < 5 && (Work().RowCount() < std::ssize(ids) || Companies().RowCount() < companies);
+         ++retake) {
+        session.RetakeFailed();
+        ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return !session.Running(); }));
+    }
     testing::ExpectWholeHarvest(session, demo, ids, !GetParam().waited.empty());
     if (!GetParam().waited.empty()) {
         std::string seen;
