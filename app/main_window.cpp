@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/maker_site.h"
+#include "app/not_taken_window.h"
 #include "app/press_label.h"
 #include "app/qt_text.h"
 #include "app/report_list_view.h"
@@ -204,6 +205,16 @@ void MainWindow::BindEvents() {
     });
     connect(menu_->addAction(Q(u"批量关键词…")), &QAction::triggered, this,
             [this] { session_.EditKeywordQueue(); });
+    connect(menu_->addAction(Q(u"查看未能采集的公司…")), &QAction::triggered, this,
+            [this] { ShowNotTaken(); });
+}
+
+void MainWindow::ShowNotTaken() {
+    if (notTakenWindow_ == nullptr)
+        notTakenWindow_ = new NotTakenWindow(session_.NotTakenList(), this);
+    notTakenWindow_->show();
+    notTakenWindow_->raise();
+    notTakenWindow_->activateWindow();
 }
 
 void MainWindow::BindSession() {

@@ -29,6 +29,7 @@ class QPushButton;
 namespace lodexa {
 
 class PressLabel;
+class NotTakenWindow;
 class ReportListView;
 class StatusBar;
 
@@ -92,6 +93,9 @@ private:
     // "删除所选行" from the company list's menu, or the Delete key there.
     void DeleteSelectedCompanies();
     void OnAboutSelected();
+    // "查看未能采集的公司…": the window of the companies not taken, made at
+    // its first showing.
+    void ShowNotTaken();
     void OnLinkPressed();
     void OnBannerPressed();
     // True when this is the only copy.
@@ -129,6 +133,7 @@ private:
     QMenu* menu_ = nullptr;
     QAction* deleteAction_ = nullptr;
     ReportListView* companyView_ = nullptr;
+    NotTakenWindow* notTakenWindow_ = nullptr;
     QLabel* keywordLabel_ = nullptr;
     ReportListView* workView_ = nullptr;
     PressLabel* picture_ = nullptr;

@@ -18,6 +18,8 @@ namespace lodexa {
 struct Listing {
     Text title;
     Text address;
+    // The keyword whose result page listed it.
+    Text keyword;
 
     bool operator==(const Listing&) const = default;
 };
@@ -44,11 +46,15 @@ struct RecordColumn {
     std::string_view journalName;
 };
 
-inline constexpr std::array<RecordColumn<Listing>, 2> kListingColumns = {{
+inline constexpr std::array<RecordColumn<Listing>, 3> kListingColumns = {{
     {&Listing::title, u"搜索结果", 200, "title"},
     // Present but never shown.
     {&Listing::address, u"地址", 0, "address"},
+    {&Listing::keyword, u"关键词", 0, "keyword"},
 }};
+
+// The work list's columns by what they hold.
+enum ListingColumn : int { kListingTitle = 0, kListingAddress = 1, kListingKeyword = 2 };
 
 inline constexpr std::array<RecordColumn<Company>, 7> kCompanyColumns = {{
     {&Company::name, u"公司名称", 200, "name"},

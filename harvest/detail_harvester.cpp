@@ -87,10 +87,10 @@ void DetailHarvester::FinishStep(const CompanyPage& page, long long asked, Repor
 }
 
 bool DetailHarvester::Settle(long long latestAnswered, const ReportList& workList) {
-    const std::vector<std::int32_t> settled = waiting_.TakeSettled(latestAnswered);
-    for (const std::int32_t row : settled) {
-        failedRows_.push_back(row);
-        LogNote(LogRoom::Harvest, workList.GetCellText(row, 1) + ": given up");
+    const std::vector<WaitingPages::GivenUp> settled = waiting_.TakeSettled(latestAnswered);
+    for (const WaitingPages::GivenUp& given : settled) {
+        notTaken_.Add(given.page, ReasonOf(given.why), workList);
+        LogNote(LogRoom::Harvest, workList.GetCellText(given.page, kListingAddress) + ": given up");
     }
     return !settled.empty();
 }
@@ -101,10 +101,12 @@ Text CompanyCountText(int companies) {
 
 void DetailHarvester::TakeCompanies(const CompanyPage& page, const ReportList& workList, int row,
                                     ReportList& companyList) {
-    const Text& address = workList.GetCellText(row, 1);
+    const Text& address = workList.GetCellText(row, kListingAddress);
     if (page.companies.empty()) {
-        ++unreadable_;
+        notTaken_.Add(row, kReasonNoCompany, workList);
         LogNote(LogRoom::Harvest, address + ": no company found in the page");
+    } else {
+        notTaken_.Taken(address);
     }
     for (const Company& company : page.companies) {
         if (IsListed(companyList, workList.GetCellText(row, 0), company.name)) {
@@ -117,35 +119,43 @@ void DetailHarvester::TakeCompanies(const CompanyPage& page, const ReportList& w
 }
 
 void DetailHarvester::RetakeFailed() {
-    retake_.insert(retake_.end(), failedRows_.begin(), failedRows_.end());
-    failedRows_.clear();
+    for (const int row : notTaken_.GivenUpRows()) {
+        if (std::find(retake_.begin(), retake_.end(), row) == retake_.end()) retake_.push_back(row);
+    }
+}
+
+void DetailHarvester::Forget() {
+    visitedRow_ = -1;
+    visiting_ = -1;
+    visit_ = Visit::Fresh;
+    waiting_ = WaitingPages();
+    notTaken_.Forget();
+    retake_.clear();
+    duplicates_ = 0;
+    unreadableBefore_ = 0;
 }
 
 CompanyWalkPosition DetailHarvester::Position(const ReportList& workList) const {
-    CompanyWalkPosition position{.cursor = workList.SelectedRow(),
-                                 .visitedRow = visitedRow_,
-                                 .failedRows = failedRows_,
-                                 .waitingRows = waiting_.Saved(),
-                                 .duplicates = duplicates_,
-                                 .unreadable = unreadable_};
-    position.failedRows.insert(position.failedRows.end(), retake_.begin(), retake_.end());
-    return position;
+    return {.cursor = workList.SelectedRow(),
+            .visitedRow = visitedRow_,
+            .notTaken = notTaken_.Saved(),
+            .waitingRows = waiting_.Saved(),
+            .duplicates = duplicates_,
+            .unreadable = unreadableBefore_};
 }
 
 void DetailHarvester::Resume(const CompanyWalkPosition& position, ReportList& workList) {
     Forget();
     workList.SelectRow(position.cursor);
     visitedRow_ = position.visitedRow;
-    for (int row : position.failedRows) {
-        if (row >= 0 && row < workList.RowCount()) failedRows_.push_back(row);
-    }
+    notTaken_.Restore(position.notTaken, workList);
     std::vector<WaitingPage> waiting;
     std::copy_if(
         position.waitingRows.begin(), position.waitingRows.end(), std::back_inserter(waiting),
         [&](const WaitingPage& row) { return row.page >= 0 && row.page < workList.RowCount(); });
     waiting_.Restore(waiting);
     duplicates_ = position.duplicates;
-    unreadable_ = position.unreadable;
+    unreadableBefore_ = position.unreadable;
 }
 
 bool DetailHarvester::VisitedAll(const ReportList& workList) const {

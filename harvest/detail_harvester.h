@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "core/company.h"
+#include "core/not_taken_row.h"
 #include "core/report_list.h"
 #include "core/status_texts.h"
 #include "core/waiting_page.h"
+#include "harvest/not_taken.h"
 #include "harvest/page_fetch.h"
 #include "harvest/retry_plan.h"
 #include "harvest/waiting_pages.h"
@@ -22,13 +24,14 @@
 namespace lodexa {
 
 // Where the company walk stands: the work list's selection, its cursor, the
-// row it visited last (-1 before the first), the rows given up on and those
-// that wait for a later try, and the companies left out as listed already
-// and the pages that held none.
+// row it visited last (-1 before the first), the companies not taken (given
+// up on, or whose page held none) and the rows that wait for a later try, the
+// companies left out as listed already, and pages that held no company that
+// an earlier version's journal kept only as a number.
 struct CompanyWalkPosition {
     int cursor = -1;
     int visitedRow = -1;
-    std::vector<int> failedRows;
+    std::vector<NotTakenRow> notTaken;
     std::vector<WaitingPage> waitingRows;
     int duplicates = 0;
     int unreadable = 0;
@@ -52,6 +55,8 @@ public:
     using TimePoint = WaitingPages::TimePoint;
 
     explicit DetailHarvester(RetryPlan plan = {}) : plan_(plan) {}
+    DetailHarvester(const DetailHarvester&) = delete;
+    DetailHarvester& operator=(const DetailHarvester&) = delete;
 
     // The address of the company to download in this step, at `now`: a
     // company given up on and taken again first, then one whose page failed
@@ -85,17 +90,19 @@ public:
     bool VisitedAll(const ReportList& workList) const;
     // The rows of the work list the cursor has visited.
     int VisitedRows() const { return visitedRow_ + 1; }
-    // Companies given up on, and not taken again since.
-    int FailedCompanies() const { return static_cast<int>(failedRows_.size() + retake_.size()); }
+    // Companies given up on, and not taken since, each once.
+    int FailedCompanies() const { return notTaken_.GivenUp(); }
     // Companies left out because they were listed already.
     int Duplicates() const { return duplicates_; }
-    // Company pages that arrived and held no company.
-    int Unreadable() const { return unreadable_; }
+    // Companies whose page arrived and held no company, each once.
+    int Unreadable() const { return notTaken_.NoCompany() + unreadableBefore_; }
+    // The companies not taken, as the window lists them.
+    ReportList& NotTakenList() { return notTaken_.List(); }
     // The companies given up on are taken again before the walk goes on.
     void RetakeFailed();
 
     // The lists were emptied: the walk starts again at row 0.
-    void Forget() { *this = DetailHarvester(plan_); }
+    void Forget();
 
     CompanyWalkPosition Position(const ReportList& workList) const;
     // Goes on from `position` in `workList`, whose selection it sets.
@@ -115,10 +122,11 @@ private:
     int visiting_ = -1;
     Visit visit_ = Visit::Fresh;
     WaitingPages waiting_;
-    std::vector<int> failedRows_;
+    NotTaken notTaken_;
     std::deque<int> retake_;
     int duplicates_ = 0;
-    int unreadable_ = 0;
+    // Pages without a company that an earlier version's journal counted.
+    int unreadableBefore_ = 0;
 };
 
 // The status bar's second part: "名录搜索结果：N条".

@@ -24,7 +24,8 @@ ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
     MakeReadable(page.download);
     if (page.download.failure != DownloadFailure::None) return page;
     for (std::vector<Text>& texts : MatchPage(SearchResultPattern(), page.download.body, {1, 2}))
-        page.listings.push_back({.title = std::move(texts[1]), .address = std::move(texts[0])});
+        page.listings.push_back(
+            {.title = std::move(texts[1]), .address = std::move(texts[0]), .keyword = {}});
     ReleasePageBody(page.download.body);
     return page;
 }
@@ -87,10 +88,10 @@ void SearchHarvester::FinishStep(const ResultPage& page, long long asked, Report
 }
 
 bool SearchHarvester::Settle(long long latestAnswered) {
-    const std::vector<std::int32_t> settled = waiting_.TakeSettled(latestAnswered);
-    for (const std::int32_t page : settled) {
-        failedPages_.push_back(page);
-        LogNote(LogRoom::Harvest, "result page " + DecimalText(page) + " given up");
+    const std::vector<WaitingPages::GivenUp> settled = waiting_.TakeSettled(latestAnswered);
+    for (const WaitingPages::GivenUp& given : settled) {
+        failedPages_.push_back(given.page);
+        LogNote(LogRoom::Harvest, "result page " + DecimalText(given.page) + " given up");
     }
     const auto pastTheListed =
         std::count_if(failedPages_.begin(), failedPages_.end(),
@@ -115,8 +116,9 @@ void SearchHarvester::AppendListings(const ResultPage& page, ReportList& workLis
     for (const Listing& listing : page.listings) {
         if (onlyNew && seen_.contains(listing.address)) continue;
         const int row = workList.AppendRow();
-        workList.SetCellText(row, 1, listing.address);
-        workList.SetCellText(row, 0, listing.title);
+        workList.SetCellText(row, kListingAddress, listing.address);
+        workList.SetCellText(row, kListingTitle, listing.title);
+        workList.SetCellText(row, kListingKeyword, keyword_.value_or(Text()));
         seen_.insert(listing.address);
     }
 }

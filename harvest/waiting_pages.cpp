@@ -58,11 +58,11 @@ std::optional<std::int32_t> WaitingPages::Longest() const {
     return pages_.front().page;
 }
 
-std::vector<std::int32_t> WaitingPages::TakeSettled(long long latestAnswered) {
-    std::vector<std::int32_t> settled;
+std::vector<WaitingPages::GivenUp> WaitingPages::TakeSettled(long long latestAnswered) {
+    std::vector<GivenUp> settled;
     std::erase_if(pages_, [&](const Waiting& waiting) {
         if (!waiting.spent || waiting.asked >= latestAnswered) return false;
-        settled.push_back(waiting.page);
+        settled.push_back({waiting.page, waiting.why});
         return true;
     });
     return settled;

@@ -37,8 +37,12 @@ public:
     std::optional<std::int32_t> Longest() const;
 
     // The spent pages whose last try was asked before `latestAnswered`: they
-    // leave, given up.
-    std::vector<std::int32_t> TakeSettled(long long latestAnswered);
+    // leave, given up, each with why its last try failed.
+    struct GivenUp {
+        std::int32_t page = 0;
+        FailureNote why;
+    };
+    std::vector<GivenUp> TakeSettled(long long latestAnswered);
     bool HasSpent() const;
     // Every page has its tries again and is due at `now`: the site was down.
     void Refund(TimePoint now);

@@ -156,7 +156,7 @@ void HarvestJournal::Restore(JournalContents& contents) {
                            harvest_.workList);
     harvest_.detail.Resume({.cursor = state.cursor,
                             .visitedRow = state.visitedRow,
-                            .failedRows = state.failedRows,
+                            .notTaken = state.failedRows,
                             .waitingRows = state.waitingRows,
                             .duplicates = state.duplicates,
                             .unreadable = state.unreadable},

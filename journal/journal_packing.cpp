@@ -33,6 +33,13 @@ public:
         for (const Value number : numbers)
             Number(number);
     }
+    void NotTaken(const std::vector<NotTakenRow>& rows) {
+        Number(static_cast<std::int64_t>(rows.size()));
+        for (const NotTakenRow& row : rows) {
+            Number(row.row);
+            Number(row.reason);
+        }
+    }
     void Waiting(const std::vector<WaitingPage>& pages) {
         Number(static_cast<std::int64_t>(pages.size()));
         for (const WaitingPage& page : pages) {
@@ -95,6 +102,15 @@ std::vector<Value> UnpackNumbers(std::string_view& bytes) {
     return numbers;
 }
 
+std::vector<NotTakenRow> UnpackNotTaken(std::string_view& bytes) {
+    std::vector<NotTakenRow> rows(static_cast<std::size_t>(UnpackNumber(bytes)));
+    for (NotTakenRow& row : rows) {
+        row.row = UnpackInt(bytes);
+        row.reason = UnpackInt(bytes);
+    }
+    return rows;
+}
+
 std::vector<WaitingPage> UnpackWaiting(std::string_view& bytes) {
     std::vector<WaitingPage> pages(static_cast<std::size_t>(UnpackNumber(bytes)));
     for (WaitingPage& page : pages) {
@@ -140,8 +156,9 @@ void PackChange(const StepChange& change, std::string& bytes) {
     const std::size_t size =
         RowsSize(change.workList, change.firstWorkRow) +
         RowsSize(change.companyList, change.firstCompany) +
-        (19 + change.search.failedPages.size() + change.companyWalk.failedRows.size() +
-         2 * (change.search.waitingPages.size() + change.companyWalk.waitingRows.size())) *
+        (19 + change.search.failedPages.size() +
+         2 * (change.companyWalk.notTaken.size() + change.search.waitingPages.size() +
+              change.companyWalk.waitingRows.size())) *
             kNumber +
         Keyword(change).size() + workCount.size() + companyCount.size() +
         TextsSize(change.queue.Keywords()) + kNumber;
@@ -161,7 +178,7 @@ void PackChange(const StepChange& change, std::string& bytes) {
     pack.Waiting(change.search.waitingPages);
     pack.Number(change.companyWalk.cursor);
     pack.Number(change.companyWalk.visitedRow);
-    pack.Numbers(change.companyWalk.failedRows);
+    pack.NotTaken(change.companyWalk.notTaken);
     pack.Waiting(change.companyWalk.waitingRows);
     pack.Number(change.companyWalk.duplicates);
     pack.Number(change.companyWalk.unreadable);
@@ -190,7 +207,7 @@ JournalChange UnpackChange(std::string_view& bytes) {
     state.waitingPages = UnpackWaiting(bytes);
     state.cursor = UnpackInt(bytes);
     state.visitedRow = UnpackInt(bytes);
-    state.failedRows = UnpackNumbers<int>(bytes);
+    state.failedRows = UnpackNotTaken(bytes);
     state.waitingRows = UnpackWaiting(bytes);
     state.duplicates = UnpackInt(bytes);
     state.unreadable = UnpackInt(bytes);

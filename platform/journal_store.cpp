@@ -96,8 +96,10 @@ ALTER TABLE harvest ADD COLUMN queue_position INTEGER NOT NULL DEFAULT 0;
 PRAGMA user_version = 3;
 )";
 
-// Version 3 tried a failing page again in place: nothing waited.
+// Version 3 tried a failing page again in place: nothing waited. It kept no
+// listing's keyword.
 constexpr const char* kFromVersion3 = R"(
+ALTER TABLE work_rows ADD COLUMN keyword BLOB NOT NULL DEFAULT x'';
 ALTER TABLE harvest ADD COLUMN waiting_pages BLOB NOT NULL DEFAULT x'';
 ALTER TABLE harvest ADD COLUMN waiting_rows BLOB NOT NULL DEFAULT x'';
 PRAGMA user_version = 4;
@@ -162,6 +164,36 @@ std::optional<std::vector<std::int64_t>> NumbersOf(std::string_view text, std::i
         at = end + 1;
     }
     return numbers;
+}
+
+// Rows not taken kept as one text, "row:reason" separated by spaces; a
+// journal of an earlier version kept the rows alone, "row", for no reason.
+std::string NotTakenText(const std::vector<NotTakenRow>& rows) {
+    std::string text;
+    for (const NotTakenRow& row : rows) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(row.row) + ':' + std::to_string(row.reason);
+    }
+    return text;
+}
+
+// The rows of `text`, each from 0 to `lastRow`; none when any is not.
+std::optional<std::vector<NotTakenRow>> NotTakenOf(std::string_view text, std::int64_t lastRow) {
+    std::vector<NotTakenRow> rows;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view item = text.substr(at, end - at);
+        const std::size_t colon = std::min(item.find(':'), item.size());
+        const auto row = NumbersOf(item.substr(0, colon), 0, lastRow);
+        const auto reason = colon < item.size()
+                                ? NumbersOf(item.substr(colon + 1), INT32_MIN, INT32_MAX)
+                                : std::make_optional(std::vector<std::int64_t>{kReasonUnknown});
+        if (!row || row->size() != 1 || !reason || reason->size() != 1) return std::nullopt;
+        rows.push_back({static_cast<int>(row->front()), static_cast<int>(reason->front())});
+        at = end + 1;
+    }
+    return rows;
 }
 
 // Waiting pages kept as one text, "page:tries" separated by spaces.
@@ -508,7 +540,7 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     const auto companies =
         static_cast<std::int64_t>(contents.companies.size() + lostCompanies.size());
     const auto failedPages = NumbersOf(failedPagesText, INT32_MIN, INT32_MAX);
-    auto failedRows = NumbersOf(failedRowsText, 0, workRows - 1);
+    auto failedRows = NotTakenOf(failedRowsText, workRows - 1);
     const auto waitingPages = WaitingOf(waitingPagesText, INT32_MIN, INT32_MAX);
     auto waitingRows = WaitingOf(waitingRowsText, 0, workRows - 1);
     if (!InRange(page, INT32_MIN, INT32_MAX) || !InRange(ended, 0, 1) ||
@@ -524,11 +556,11 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     visited = DoneMovedUp(visited, lostWorkRows);
     exported = MovedUp(exported, lostCompanies);
     // A failed row that was lost is not taken again.
-    std::erase_if(*failedRows, [&](std::int64_t row) {
-        return std::binary_search(lostWorkRows.begin(), lostWorkRows.end(), row);
+    std::erase_if(*failedRows, [&](const NotTakenRow& row) {
+        return std::binary_search(lostWorkRows.begin(), lostWorkRows.end(), row.row);
     });
-    for (std::int64_t& row : *failedRows)
-        row = MovedUp(row, lostWorkRows);
+    for (NotTakenRow& row : *failedRows)
+        row.row = static_cast<int>(MovedUp(row.row, lostWorkRows));
     std::erase_if(*waitingRows, [&](const WaitingPage& row) {
         return std::binary_search(lostWorkRows.begin(), lostWorkRows.end(), row.page);
     });
@@ -538,7 +570,7 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     s.searchEnded = ended == 1;
     s.keywordFirstRow = static_cast<int>(keywordFirstRow);
     s.failedPages.assign(failedPages->begin(), failedPages->end());
-    s.failedRows.assign(failedRows->begin(), failedRows->end());
+    s.failedRows = std::move(*failedRows);
     s.waitingPages = *waitingPages;
     s.waitingRows = std::move(*waitingRows);
     s.duplicates = static_cast<int>(duplicates);
@@ -591,7 +623,7 @@ std::error_code JournalStore::Write(const JournalChange& change) {
         update.Bind(8, s.workCountText);
         update.Bind(9, s.companyCountText);
         const std::string failedPages = NumbersText(s.failedPages);
-        const std::string failedRows = NumbersText(s.failedRows);
+        const std::string failedRows = NotTakenText(s.failedRows);
         update.Bind(10, failedPages);
         update.Bind(11, failedRows);
         update.Bind(12, std::int64_t{s.duplicates});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/company.h"
+#include "core/not_taken_row.h"
 #include "core/text.h"
 #include "core/waiting_page.h"
 
@@ -32,16 +33,18 @@ struct JournalState {
     bool searchEnded = false;
     // The first work row of the keyword's listings.
     int keywordFirstRow = 0;
-    // The keyword's result pages and the work rows given up on, and those
-    // waiting for a later try with the tries they failed.
+    // The keyword's result pages given up on, the work rows whose company
+    // could not be taken and why, and those waiting for a later try with the
+    // tries they failed.
     std::vector<std::int32_t> failedPages;
-    std::vector<int> failedRows;
+    std::vector<NotTakenRow> failedRows;
     std::vector<WaitingPage> waitingPages;
     std::vector<WaitingPage> waitingRows;
     // The work list's selection and the row the company walk visited last.
     int cursor = -1;
     int visitedRow = -1;
-    // Companies left out as listed already, and company pages that held none.
+    // Companies left out as listed already, and company pages that held none
+    // kept only as a number by an earlier version.
     int duplicates = 0;
     int unreadable = 0;
     // Both walks had ended their work.

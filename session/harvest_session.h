@@ -67,6 +67,8 @@ public:
     ~HarvestSession() override;
 
     ReportList& List(ListId list);
+    // The companies the harvest could not take, as the window lists them.
+    ReportList& NotTakenList() { return detailHarvester_.NotTakenList(); }
     StatusTexts& Status() { return status_; }
     SaveDialog& FileDialog() { return saveDialog_; }
     // What the session tells in passing, shown in place of the status bar's

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCollator>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -213,7 +214,7 @@ TEST_F(MainWindowTest, ListsHaveTheirColumns) {
         EXPECT_EQ(view->columnWidth(c.column), c.width)
             << QString::fromUtf16(c.title).toStdString();
     }
-    EXPECT_EQ(Work().ColumnCount(), 2);
+    EXPECT_EQ(Work().ColumnCount(), 3) << "title, address and keyword";
     EXPECT_EQ(Companies().ColumnCount(), 7);
     auto* view = Control<QTableView>(u"超级列表框2");
     EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -478,10 +479,11 @@ TEST_F(MainWindowTest, MenuKeepsItsItemsAndExportsSetTheSource) {
     QStringList texts;
     for (QAction* action : Control<QMenu>(u"菜单")->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{Q(u"清空"), Q(u"导出名录到TXT文档"), Q(u"导出名录到Excel表"),
-                                  Q(u"导出名录到Excel表(xlsx)"), Q(u"关于作者"),
-                                  QStringLiteral("-"), Q(u"重新下载失败项"), Q(u"复制所选行"),
-                                  Q(u"复制单元格"), Q(u"删除所选行"), Q(u"批量关键词…")}));
+    EXPECT_EQ(texts,
+              (QStringList{Q(u"清空"), Q(u"导出名录到TXT文档"), Q(u"导出名录到Excel表"),
+                           Q(u"导出名录到Excel表(xlsx)"), Q(u"关于作者"), QStringLiteral("-"),
+                           Q(u"重新下载失败项"), Q(u"复制所选行"), Q(u"复制单元格"),
+                           Q(u"删除所选行"), Q(u"批量关键词…"), Q(u"查看未能采集的公司…")}));
     testing::RightClick(window, u"超级列表框1");
     testing::Choose(window, u"关于作者");
     ASSERT_EQ(dialogs.messages.size(), 1U);
@@ -657,9 +659,9 @@ TEST_F(MainWindowTest, CopyPutsTheSelectedRowsOnTheClipboardAsCells) {
     Companies().AppendRows({{Gbk(u"甲公司"), "a\tb", "0571"},
                             {Gbk(u"乙公司")},
                             {Gbk(u"丙公司"), "x\r\ny", "", "", "", "", Gbk(u"杭州")}});
-    Work().AppendRows({{Gbk(u"甲"), "http://d.test/1.html"},
-                       {Gbk(u"乙"), "http://d.test/2.html"},
-                       {Gbk(u"丙"), "http://d.test/3.html"}});
+    Work().AppendRows({{Gbk(u"甲"), "http://d.test/1.html", Gbk(u"口罩")},
+                       {Gbk(u"乙"), "http://d.test/2.html", Gbk(u"口罩")},
+                       {Gbk(u"丙"), "http://d.test/3.html", Gbk(u"口罩")}});
     Work().SelectRow(0);
     ShowAppendedRows();
     auto* companies = Control<QTableView>(u"超级列表框2");
@@ -676,7 +678,8 @@ TEST_F(MainWindowTest, CopyPutsTheSelectedRowsOnTheClipboardAsCells) {
     EXPECT_EQ(Work().SelectedRow(), 0) << "the harvest's cursor stays";
     testing::RightClick(window, u"超级列表框1");
     testing::Choose(window, u"复制所选行");
-    EXPECT_EQ(clipboard->text(), u"乙\thttp://d.test/2.html\r\n丙\thttp://d.test/3.html\r\n"_s);
+    EXPECT_EQ(clipboard->text(),
+              u"乙\thttp://d.test/2.html\t口罩\r\n丙\thttp://d.test/3.html\t口罩\r\n"_s);
     Work().SelectRow(1);
     EXPECT_TRUE(testing::RunUntil(
         [&] {
@@ -693,6 +696,42 @@ TEST_F(MainWindowTest, CopyPutsTheSelectedRowsOnTheClipboardAsCells) {
     Control<QMenu>(u"菜单")->hide();
     testing::Choose(window, u"复制单元格");
     EXPECT_EQ(clipboard->text(), u"x\r\ny"_s);
+}
+
+// "查看未能采集的公司…" opens the window of the companies the harvest could
+// not take; it follows the list as rows come and go, and its rows copy as
+// the lists' do.
+TEST_F(MainWindowTest, CompaniesNotTakenAreShownAndCopied) {
+    window.OnCreated();
+    ReportList& notTaken = session.NotTakenList();
+    notTaken.AppendRows(
+        {{Gbk(u"甲"), "http://d.test/1.html", "HTTP 404", Gbk(u"口罩")},
+         {Gbk(u"乙"), "http://d.test/2.html", Gbk(u"网页中没有公司信息"), Gbk(u"口罩")}});
+    testing::RightClick(window, u"超级列表框2");
+    testing::Choose(window, u"查看未能采集的公司…");
+    auto* shown = window.findChild<QDialog*>(Q(u"未能采集的公司"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), Q(u"未能采集的公司"));
+    auto* view = shown->findChild<QTableView*>(Q(u"未能采集列表"));
+    ASSERT_NE(view, nullptr);
+    auto* count = shown->findChild<QLabel*>();
+    EXPECT_EQ(count->text(), Q(u"共 2 家"));
+    QStringList titles;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        titles << view->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{Q(u"公司名称"), Q(u"地址"), Q(u"原因"), Q(u"关键词")}));
+
+    view->selectAll();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              u"甲\thttp://d.test/1.html\tHTTP 404\t口罩\r\n"
+              u"乙\thttp://d.test/2.html\t网页中没有公司信息\t口罩\r\n"_s);
+
+    notTaken.DeleteRows({0});
+    EXPECT_TRUE(testing::RunUntil([&] { return count->text() == Q(u"共 1 家"); }, 10000));
+    testing::Choose(window, u"查看未能采集的公司…");
+    EXPECT_EQ(window.findChildren<QDialog*>(Q(u"未能采集的公司")).size(), 1) << "one window";
 }
 
 // The Delete key and "删除所选行" delete the selected companies; the work

@@ -423,7 +423,7 @@ TEST_F(HarvestTest, ResumedCompanyWalkGoesOnAfterTheRowItVisitedLast) {
     Detail(3);
     const CompanyWalkPosition position = detail.Position(workList);
     EXPECT_EQ(position, (CompanyWalkPosition{
-                            .cursor = 3, .visitedRow = 2, .failedRows = {}, .waitingRows = {}}));
+                            .cursor = 3, .visitedRow = 2, .notTaken = {}, .waitingRows = {}}));
     workList.SelectRow(-1);
     DetailHarvester resumed;
     resumed.Resume(position, workList);
@@ -436,7 +436,7 @@ TEST_F(HarvestTest, ResumedCompanyWalkGoesOnAfterTheRowItVisitedLast) {
     const CompanyWalkPosition after = resumed.Position(workList);
     EXPECT_EQ(after.cursor, 4);
     EXPECT_EQ(after.visitedRow, 3);
-    EXPECT_TRUE(after.failedRows.empty());
+    EXPECT_TRUE(after.notTaken.empty());
 }
 
 TEST_F(HarvestTest, AfterClearingTheWalkStartsAgainAtRowZero) {

@@ -70,8 +70,12 @@ TEST_P(WaitingPagesTest, PausesAndTriesOfAFailingPage) {
     }
     const bool spent = GetParam().tries.back().spent;
     EXPECT_TRUE(waiting.TakeSettled(asked).empty()) << "an answer asked before the last try";
-    EXPECT_EQ(waiting.TakeSettled(asked + 1),
-              spent ? std::vector<std::int32_t>{7} : std::vector<std::int32_t>{});
+    const std::vector<WaitingPages::GivenUp> settled = waiting.TakeSettled(asked + 1);
+    ASSERT_EQ(settled.size(), spent ? 1u : 0u);
+    if (spent) {
+        EXPECT_EQ(settled[0].page, 7);
+        EXPECT_EQ(settled[0].why.status, GetParam().tries.back().why.status) << "why it failed last";
+    }
     EXPECT_EQ(waiting.Contains(7), !spent);
 }
 

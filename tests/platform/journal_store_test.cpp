@@ -39,7 +39,7 @@ std::vector<Text> Company(int n) {
 
 std::vector<Text> Listing(int n) {
     return {"\xB9\xAB\xCB\xBE" + std::to_string(n),
-            "http://127.0.0.1:8357/company/" + std::to_string(n) + ".html"};
+            "http://127.0.0.1:8357/company/" + std::to_string(n) + ".html", "\xD2\xBD\xC1\xC6"};
 }
 
 JournalChange Step(int firstWork, int works, int firstCompany, int companies) {
@@ -55,7 +55,7 @@ JournalChange Step(int firstWork, int works, int firstCompany, int companies) {
                     .searchEnded = false,
                     .keywordFirstRow = firstWork,
                     .failedPages = {(firstWork + works) / 40, -3},
-                    .failedRows = {firstWork},
+                    .failedRows = {{firstWork, 404}, {firstWork, kReasonNoCompany}},
                     .waitingPages = {{(firstWork + works) / 20 - 1, 2}, {-5, 0}},
                     .waitingRows = {{firstWork + works - 1, works % 4}},
                     .cursor = firstWork + works - 1,
@@ -189,8 +189,9 @@ TEST(JournalStoreTest, JournalOfThePreviousVersionIsReadAndKept) {
 }
 
 // A journal of the version before, which knew no pages waiting for a later
-// try, is read with none waiting.
-TEST(JournalStoreTest, JournalWithoutWaitingPagesIsReadWithNoneWaiting) {
+// try, no listing's keyword and no reason a company was not taken, is read
+// with none of them.
+TEST(JournalStoreTest, JournalOfTheVersionBeforeIsReadWithoutWhatItKnewNot) {
     TempFolder folder;
     const auto path = folder.Path() / "journal.sqlite";
     JournalChange change = Step(0, 30, 0, 4);
@@ -198,10 +199,15 @@ TEST(JournalStoreTest, JournalWithoutWaitingPagesIsReadWithNoneWaiting) {
     Tamper(path, R"(
         ALTER TABLE harvest DROP COLUMN waiting_pages;
         ALTER TABLE harvest DROP COLUMN waiting_rows;
+        ALTER TABLE work_rows DROP COLUMN keyword;
+        UPDATE harvest SET failed_rows = '0 7';
         PRAGMA user_version = 3;)");
     change.state.waitingPages.clear();
     change.state.waitingRows.clear();
-    EXPECT_EQ(ReadBack(path).state, change.state);
+    change.state.failedRows = {{0, kReasonUnknown}, {7, kReasonUnknown}};
+    const JournalContents contents = ReadBack(path);
+    EXPECT_EQ(contents.state, change.state);
+    EXPECT_EQ(contents.workRows[7], (std::vector<Text>{Listing(7)[0], Listing(7)[1], Text()}));
     JournalChange next = Step(30, 5, 4, 1);
     EXPECT_FALSE(OpenStore(path)->Write(next));
     EXPECT_EQ(ReadBack(path).state, next.state) << "written on as this version's";
@@ -332,6 +338,9 @@ INSTANTIATE_TEST_SUITE_P(
             "waiting_page_without_its_tries",
             [](const auto& path) { Tamper(path, "UPDATE harvest SET waiting_pages = '4:1 5'"); },
             JournalFault::Damaged},
+        UnusableCase{"reason_not_a_number",
+                     [](const auto& path) { Tamper(path, "UPDATE harvest SET failed_rows = '1:x'"); },
+                     JournalFault::Damaged},
         UnusableCase{
             "failed_pages_not_numbers",
             [](const auto& path) { Tamper(path, "UPDATE harvest SET failed_pages = '4 x'"); },
@@ -361,7 +370,7 @@ TEST(JournalStoreTest, RowsMissingAreLeftOutAndCounted) {
     written.state.keywordFirstRow = 2;
     written.state.cursor = 3;
     written.state.visitedRow = 1;
-    written.state.failedRows = {1, 5};
+    written.state.failedRows = {{1, 500}, {5, kReasonNoCompany}};
     written.state.waitingRows = {{3, 1}, {5, 2}};
     written.state.exportedCompanies = 3;
     ASSERT_FALSE(OpenStore(path)->Write(written));
@@ -374,7 +383,8 @@ TEST(JournalStoreTest, RowsMissingAreLeftOutAndCounted) {
     EXPECT_EQ(contents.state.keywordFirstRow, 1);
     EXPECT_EQ(contents.state.cursor, 1);
     EXPECT_EQ(contents.state.visitedRow, 0) << "the walk still takes the row after a lost one";
-    EXPECT_EQ(contents.state.failedRows, (std::vector<int>{3})) << "a lost failed row is not taken";
+    EXPECT_EQ(contents.state.failedRows, (std::vector<NotTakenRow>{{3, kReasonNoCompany}}))
+        << "a lost failed row is not taken";
     EXPECT_EQ(contents.state.waitingRows, (std::vector<WaitingPage>{{3, 2}}))
         << "nor a lost waiting one";
     EXPECT_EQ(contents.state.exportedCompanies, 2);

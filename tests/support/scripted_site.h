@@ -53,8 +53,10 @@ public:
                              const auto listing = std::find(ids_.begin(), ids_.end(), id);
                              const int number = static_cast<int>(listing - ids_.begin());
                              if (Misbehaved({.listing = number}, request.path, response)) return;
-                             response.set_content(demo::RenderCompanyPage(*directory_.Find(id), {}),
-                                                  "text/html; charset=utf-8");
+                             std::string page = demo::RenderCompanyPage(*directory_.Find(id), {});
+                             if (WithoutCompany(number))
+                                 page.erase(page.find("<div class=\"mp4\">"), 5);
+                             response.set_content(page, "text/html; charset=utf-8");
                          });
           }) {
         for (int id = 1; static_cast<int>(ids_.size()) < companies && directory_.Find(id); ++id) {
@@ -76,6 +78,11 @@ public:
         std::lock_guard lock(mutex_);
         misbehave_ = std::move(misbehave);
     }
+    // The page of listing `listing` arrives without its company block.
+    void ServeWithoutCompany(int listing) {
+        std::lock_guard lock(mutex_);
+        withoutCompany_.push_back(listing);
+    }
     // Every request in order of arrival: a company page's path, a result page as "p=N".
     std::vector<std::string> Requests() const {
         std::lock_guard lock(mutex_);
@@ -88,6 +95,12 @@ public:
 
 private:
     static constexpr std::size_t kPerPage = 20;
+
+    bool WithoutCompany(int listing) const {
+        std::lock_guard lock(mutex_);
+        return std::find(withoutCompany_.begin(), withoutCompany_.end(), listing) !=
+               withoutCompany_.end();
+    }
 
     bool Misbehaved(Asked asked, const std::string& request, httplib::Response& response) {
         std::lock_guard lock(mutex_);
@@ -119,6 +132,7 @@ private:
     mutable std::mutex mutex_;
     Misbehaviour misbehave_;
     std::vector<std::string> requests_;
+    std::vector<int> withoutCompany_;
     LocalHttpServer server_;
 };
 

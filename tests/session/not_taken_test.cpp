@@ -1,0 +1,84 @@
+// What a harvest could not take is listed where the user can see it: each
+// company once, however many keywords listed it, with its page's address,
+// why and its keyword; counted once; gone once the company is taken after
+// all; kept by the journal.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <vector>
+
+#include "platform/gbk.h"
+#include "session/harvest_session.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/scripted_site.h"
+#include "tests/support/session_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace lodexa {
+namespace {
+
+using testing::ScriptedSite;
+
+// The rows of the list of companies not taken, in any order.
+std::set<std::vector<Text>> RowsOf(const ReportList& list) {
+    std::set<std::vector<Text>> rows;
+    for (int row = 0; row < list.RowCount(); ++row) {
+        std::vector<Text> cells;
+        for (int column = 0; column < list.ColumnCount(); ++column)
+            cells.push_back(list.GetCellText(row, column));
+        rows.insert(std::move(cells));
+    }
+    return rows;
+}
+
+TEST(NotTakenTest, EachCompanyNotTakenIsListedOnceWithWhyAndKept) {
+    std::atomic<bool> mended = false;
+    ScriptedSite site(30, [&](const ScriptedSite::Asked& asked) {
+        if (asked.listing == 5 && !mended) return 404;
+        // Given up under the first keyword, downloaded under the second.
+        if (asked.listing == 8 && asked.before < 3) return 500;
+        return 0;
+    });
+    site.ServeWithoutCompany(7);
+    auto row = [&](int listing, std::u16string_view why) {
+        return std::vector<Text>{GbkFromUtf8(site.CompanyOf(listing).title),
+                                 "http://" + site.Host() + site.PathOf(listing), Gbk(why),
+                                 Gbk(u"口罩")};
+    };
+    const std::set<std::vector<Text>> both = {row(5, u"HTTP 404"), row(7, u"网页中没有公司信息")};
+    testing::TempFolder folder;
+    const auto journal = folder.Path() / "journal.sqlite";
+    {
+        testing::ManualClock clock;
+        testing::ScriptedDialogs dialogs;
+        HarvestSession session(clock, dialogs, testing::SetupFor(site.Host(), journal));
+        session.OpenJournal();
+        dialogs.SetNextKeywords(KeywordLines{u"口罩", u"手套"});
+        session.EditKeywordQueue();
+        ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+        EXPECT_EQ(testing::StatusOf(session, StatusPart::Progress),
+                  Gbk(u"2个关键词采集结束；1家未能下载；进度：60/60；重复27家，无法识别1家"))
+            << "each company counted once across the keywords";
+        EXPECT_EQ(RowsOf(session.NotTakenList()), both);
+        ASSERT_TRUE(testing::RunUntil([&] { return session.JournalWritten(); }, 30000));
+    }
+
+    mended = true;
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    HarvestSession session(clock, dialogs, testing::SetupFor(site.Host(), journal));
+    session.OpenJournal();
+    EXPECT_EQ(RowsOf(session.NotTakenList()), both) << "kept by the journal";
+    session.RetakeFailed();
+    ASSERT_TRUE(testing::RunSessionUntil(session, clock, [&] { return !session.Running(); }));
+    EXPECT_EQ(RowsOf(session.NotTakenList()), (std::set{row(7, u"网页中没有公司信息")}))
+        << "taken after all, the company leaves the list";
+    EXPECT_EQ(testing::StatusOf(session, StatusPart::Progress),
+              Gbk(u"2个关键词采集完成；进度：60/60；重复27家，无法识别1家"));
+}
+
+}  // namespace
+}  // namespace lodexa
