@@ -74,7 +74,8 @@ TEST_P(WaitingPagesTest, PausesAndTriesOfAFailingPage) {
     ASSERT_EQ(settled.size(), spent ? 1u : 0u);
     if (spent) {
         EXPECT_EQ(settled[0].page, 7);
-        EXPECT_EQ(settled[0].why.status, GetParam().tries.back().why.status) << "why it failed last";
+        EXPECT_EQ(settled[0].why.status, GetParam().tries.back().why.status)
+            << "why it failed last";
     }
     EXPECT_EQ(waiting.Contains(7), !spent);
 }

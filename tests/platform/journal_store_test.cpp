@@ -338,9 +338,10 @@ INSTANTIATE_TEST_SUITE_P(
             "waiting_page_without_its_tries",
             [](const auto& path) { Tamper(path, "UPDATE harvest SET waiting_pages = '4:1 5'"); },
             JournalFault::Damaged},
-        UnusableCase{"reason_not_a_number",
-                     [](const auto& path) { Tamper(path, "UPDATE harvest SET failed_rows = '1:x'"); },
-                     JournalFault::Damaged},
+        UnusableCase{
+            "reason_not_a_number",
+            [](const auto& path) { Tamper(path, "UPDATE harvest SET failed_rows = '1:x'"); },
+            JournalFault::Damaged},
         UnusableCase{
             "failed_pages_not_numbers",
             [](const auto& path) { Tamper(path, "UPDATE harvest SET failed_pages = '4 x'"); },
