@@ -31,6 +31,29 @@ Text LostRowsLine(int lostRows) {
     return Gbk(u"采集记录中有 ") + DecimalText(lostRows) + Gbk(u" 行已丢失，无法恢复。\r\n");
 }
 
+// "关键词“医用口罩”等3个": the harvest's keyword, or its queue's first and how many.
+Text KeywordsOf(const JournalState& state) {
+    if (state.keywordQueue.size() > 1) {
+        return Gbk(u"关键词“") + state.keywordQueue.front() + Gbk(u"”等") +
+               DecimalText(static_cast<long long>(state.keywordQueue.size())) + Gbk(u"个");
+    }
+    return Gbk(u"关键词“") + state.keyword.value_or(Text()) + Gbk(u"”");
+}
+
+// "，2页、17家未能下载": what the harvest gave up on; empty when nothing.
+Text FailuresOf(const JournalState& state) {
+    const auto pages = static_cast<long long>(state.failedPages.size());
+    const auto companies =
+        std::count_if(state.failedRows.begin(), state.failedRows.end(),
+                      [](const NotTakenRow& row) { return row.reason != kReasonNoCompany; });
+    if (pages + companies == 0) return {};
+    Text failed = Gbk(u"，");
+    if (pages > 0) failed += DecimalText(pages) + Gbk(u"页");
+    if (pages > 0 && companies > 0) failed += Gbk(u"、");
+    if (companies > 0) failed += DecimalText(static_cast<long long>(companies)) + Gbk(u"家");
+    return failed + Gbk(u"未能下载");
+}
+
 }  // namespace
 
 bool ConfirmDiscard(UserDialogs& dialogs, int unexported) {
@@ -106,16 +129,17 @@ std::optional<RestoredHarvest> HarvestJournal::Open() {
     return restored;
 }
 
-// Nothing unexported is given up on one word: "否" is asked again.
+// Nothing unexported is given up on one word: "否" is asked again. The
+// question tells the harvest as it was: finished or not, its keywords, what
+// it holds and what it gave up on.
 bool HarvestJournal::WantsItBack(const JournalContents& contents) {
     const int unexported = UnexportedOf(contents);
-    const Text question = (contents.state.completed ? Gbk(u"上次采集已完成：\r\n关键词“")
-                                                    : Gbk(u"上次采集尚未完成：\r\n关键词“")) +
-                          contents.state.keyword.value_or(Text()) + Gbk(u"”，已采集 ") +
-                          DecimalText(static_cast<long long>(contents.companies.size())) +
-                          Gbk(u" 家公司，其中 ") + DecimalText(unexported) +
-                          Gbk(u" 家尚未导出。\r\n") + LostRowsLine(contents.lostRows) +
-                          Gbk(u"是否恢复？");
+    const Text question =
+        (contents.state.completed ? Gbk(u"上次采集已完成：\r\n") : Gbk(u"上次采集尚未完成：\r\n")) +
+        KeywordsOf(contents.state) + Gbk(u"，已采集 ") +
+        DecimalText(static_cast<long long>(contents.companies.size())) + Gbk(u" 家公司，其中 ") +
+        DecimalText(unexported) + Gbk(u" 家尚未导出") + FailuresOf(contents.state) +
+        Gbk(u"。\r\n") + LostRowsLine(contents.lostRows) + Gbk(u"是否恢复？");
     if (dialogs_.ShowMessage({question, Gbk(u"询问"), MessageIcon::Question,
                               MessageButtons::YesNo}) == MessageAnswer::Yes) {
         return true;

@@ -71,6 +71,11 @@ TEST(NotTakenTest, EachCompanyNotTakenIsListedOnceWithWhyAndKept) {
     dialogs.SetNextAnswer(MessageAnswer::Yes);
     HarvestSession session(clock, dialogs, testing::SetupFor(site.Host(), journal));
     session.OpenJournal();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              Gbk(u"上次采集已完成：\r\n关键词“口罩”等2个，已采集 28 家公司，其中 28 家尚未导出，"
+                  u"1家未能下载。\r\n是否恢复？"))
+        << "the question tells the harvest as it was";
     EXPECT_EQ(RowsOf(session.NotTakenList()), both) << "kept by the journal";
     session.RetakeFailed();
     ASSERT_TRUE(testing::RunSessionUntil(session, clock, [&] { return !session.Running(); }));

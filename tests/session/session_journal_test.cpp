@@ -85,13 +85,20 @@ Harvest HarvestOf(HarvestSession& session) {
             session.List(ListId::WorkList).SelectedRow()};
 }
 
+// "，3家未能下载": the companies a restored harvest gave up on, as its
+// restore question says them.
+Text FailedOf(HarvestSession& session) {
+    const int failed = session.NotTakenList().RowCount();
+    return failed == 0 ? Text() : Gbk(u"，") + DecimalText(failed) + Gbk(u"家未能下载");
+}
+
 // The restore question, for a harvest that `finished` (both walks had ended
-// their work) or not.
-Text RestoreQuestion(int companies, int unexported, bool finished = false) {
+// their work) or not, and gave up on what `failed` says.
+Text RestoreQuestion(int companies, int unexported, const Text& failed, bool finished = false) {
     return (finished ? Gbk(u"上次采集已完成：\r\n关键词“医疗器械”，已采集 ")
                      : Gbk(u"上次采集尚未完成：\r\n关键词“医疗器械”，已采集 ")) +
            DecimalText(companies) + Gbk(u" 家公司，其中 ") + DecimalText(unexported) +
-           Gbk(u" 家尚未导出。\r\n是否恢复？");
+           Gbk(u" 家尚未导出") + failed + Gbk(u"。\r\n是否恢复？");
 }
 
 // One run of the program: a session on a clock of its own, its journal opened
@@ -161,7 +168,8 @@ TEST_F(JournalSessionTest, YesRestoresTheHarvestAndItGoesOnWhereItStopped) {
     second.SetNextAnswer(MessageAnswer::Yes);
     run = Start(second);
     ASSERT_EQ(second.messages.size(), 1u);
-    EXPECT_EQ(second.messages[0].text, RestoreQuestion(companies, companies));
+    EXPECT_EQ(second.messages[0].text,
+              RestoreQuestion(companies, companies, FailedOf(run->session)));
     EXPECT_EQ(second.messages[0].title, Gbk(u"询问"));
     EXPECT_EQ(second.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(second.messages[0].buttons, MessageButtons::YesNo);
@@ -273,8 +281,9 @@ TEST_P(KeepOrRemoveTest, JournalFollowsTheUser) {
         EXPECT_EQ(Companies(*run), 0);
     } else {
         ASSERT_EQ(next.messages.size(), 1u);
-        EXPECT_EQ(next.messages[0].text,
-                  RestoreQuestion(companies, unexported, GetParam().finished));
+        EXPECT_EQ(
+            next.messages[0].text,
+            RestoreQuestion(companies, unexported, FailedOf(run->session), GetParam().finished));
         EXPECT_EQ(Companies(*run), companies);
         EXPECT_EQ(CloseAndAnswerYes(*run, next), Gbk(u"还有 ") + DecimalText(unexported) +
                                                      Gbk(u" 家公司尚未导出。\r\n是否关闭窗口？"));
@@ -360,7 +369,8 @@ TEST_F(JournalSessionTest, DeletedCompaniesLeaveTheJournalAndTheNextExport) {
 
     dialogs.SetNextAnswer(MessageAnswer::Yes);
     run = Start(dialogs);
-    EXPECT_EQ(dialogs.messages.back().text, RestoreQuestion(companies - 3, unexported));
+    EXPECT_EQ(dialogs.messages.back().text,
+              RestoreQuestion(companies - 3, unexported, FailedOf(run->session)));
     EXPECT_EQ(Rows(run->session.List(ListId::CompanyList)), left);
 
     exportText(*run, "second.txt");
@@ -493,10 +503,11 @@ TEST_P(DamagedJournalTest, OffersWhatCanBeTrustedAndTheHarvestGoesOn) {
         EXPECT_EQ(second.messages[0].text,
                   Gbk(u"上次采集尚未完成：\r\n关键词“医疗器械”，已采集 ") +
                       DecimalText(companies - 1) + Gbk(u" 家公司，其中 ") +
-                      DecimalText(companies - 1) +
-                      Gbk(u" 家尚未导出。\r\n采集记录中有 1 行已丢失，无法恢复。\r\n是否恢复？"));
+                      DecimalText(companies - 1) + Gbk(u" 家尚未导出") + FailedOf(run->session) +
+                      Gbk(u"。\r\n采集记录中有 1 行已丢失，无法恢复。\r\n是否恢复？"));
     } else {
-        EXPECT_EQ(second.messages[0].text, RestoreQuestion(companies, companies));
+        EXPECT_EQ(second.messages[0].text,
+                  RestoreQuestion(companies, companies, FailedOf(run->session)));
     }
     EXPECT_EQ(HarvestOf(run->session), offered);
 
@@ -531,9 +542,9 @@ TEST_P(DamagedJournalTest, OffersWhatCanBeTrustedAndTheHarvestGoesOn) {
     third.SetNextAnswer(MessageAnswer::Yes);
     run = Start(third);
     ASSERT_EQ(third.messages.size(), 1u);
-    EXPECT_EQ(third.messages[0].text,
-              RestoreQuestion(static_cast<int>(whole.companies.size()),
-                              static_cast<int>(whole.companies.size()), true));
+    EXPECT_EQ(third.messages[0].text, RestoreQuestion(static_cast<int>(whole.companies.size()),
+                                                      static_cast<int>(whole.companies.size()),
+                                                      FailedOf(run->session), true));
     EXPECT_EQ(HarvestOf(run->session), whole);
 }
 
@@ -703,7 +714,8 @@ TEST_P(KilledHarvestTest, RestoresWhatTheKilledProgramHadWritten) {
     EXPECT_GE(works, held.works);
     EXPECT_GE(companies, held.companies);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, RestoreQuestion(companies, companies));
+    EXPECT_EQ(dialogs.messages[0].text,
+              RestoreQuestion(companies, companies, FailedOf(run->session)));
 
     // The rows are the directory's, in its order, and the walks stand after
     // them: nothing before them is asked for again.
