@@ -36,6 +36,27 @@ StatusBar::~StatusBar() {
     texts_.SetListener(nullptr);
 }
 
+namespace {
+
+// The harvest's text, whose pieces between "；" come most important first, as
+// many whole pieces as fit `width`, then "…": never a figure cut in two. A
+// first piece too wide alone gives up its end.
+QString FittingPieces(const QString& text, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    const QString separator = Q(u"；");
+    const QString more = QStringLiteral("\u2026");
+    QString shown;
+    for (const QString& piece : text.split(separator)) {
+        const QString longer = shown.isEmpty() ? piece : shown + separator + piece;
+        if (metrics.horizontalAdvance(longer + separator + more) > width) break;
+        shown = longer;
+    }
+    if (shown.isEmpty()) return metrics.elidedText(text, Qt::ElideRight, width);
+    return shown + separator + more;
+}
+
+}  // namespace
+
 void StatusBar::ShowTexts() {
     for (StatusPart part : {StatusPart::WorkCount, StatusPart::CompanyCount}) {
         const QString text = ToQString(texts_.StatusText(part));
@@ -46,10 +67,11 @@ void StatusBar::ShowTexts() {
     const QString text =
         note_.isEmpty() ? ToQString(texts_.StatusText(StatusPart::Progress)) : note_;
     // A note's long path gives up its middle, not the file name at its end; the
-    // harvest's text puts first what matters most and gives up its end.
-    const QString shown =
-        third->fontMetrics().elidedText(text, note_.isEmpty() ? Qt::ElideRight : Qt::ElideMiddle,
-                                        third->contentsRect().width() - 4);
+    // harvest's text puts first what matters most and gives up its last pieces.
+    const int width = third->contentsRect().width() - 4;
+    const QString shown = note_.isEmpty()
+                              ? FittingPieces(text, third->fontMetrics(), width)
+                              : third->fontMetrics().elidedText(text, Qt::ElideMiddle, width);
     if (third->text() != shown) third->setText(shown);
     third->setToolTip(shown == text ? QString() : text);
 }

@@ -44,7 +44,7 @@ Text Counts(int pages, std::u16string_view pageUnit, int companies,
     return counts;
 }
 
-// "1页搜索结果、2家公司页面无法下载（HTTP 500），稍后重试": pages of a site that
+// "1页搜索结果、2家公司页面稍后重试（HTTP 500）": pages of a site that
 // answers others, tried again between them.
 Text WaitingText(const HarvestProgress& progress) {
     const Text which =
@@ -63,7 +63,7 @@ Text WaitingText(const HarvestProgress& progress) {
         }
         why = Gbk(u"（") + why + Gbk(u"）");
     }
-    return which + Gbk(u"无法下载") + why + Gbk(u"，稍后重试");
+    return which + Gbk(u"稍后重试") + why;
 }
 
 // The rows still to visit at the pace of the last minute.

@@ -11,7 +11,9 @@
 #include "app/qt_text.h"
 #include "app/status_bar.h"
 #include "app/window_place.h"
+#include "platform/gbk.h"
 #include "tests/support/case_name.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_dialogs.h"
@@ -118,6 +120,46 @@ TEST_F(WindowSizeTest, LongProgressTextIsNoLongerCutInAWiderWindow) {
     EXPECT_EQ(bar->PartText(StatusPart::Progress), text);
     window.resize(window.minimumSize());
     EXPECT_NE(bar->PartText(StatusPart::Progress), text);
+}
+
+// At the window's first size the progress text shows its most important
+// figures whole, and of the rest only whole pieces, then "…"; the whole text
+// is the tooltip. A text that fits is shown as it is.
+TEST_F(WindowSizeTest, ProgressTextShowsItsFiguresWholeAtTheFirstSize) {
+    Program program(settings);
+    MainWindow& window = *program.window;
+    auto* bar = window.findChild<StatusBar*>(Q(u"状态条1"));
+    auto* third = program.StatusPart(2);
+    const struct {
+        std::u16string_view text;
+        std::u16string_view shownWhole;
+    } texts[] = {
+        {u"3个关键词采集结束；17家未能下载；进度：1109/1109；重复62家，无法识别3家",
+         u"3个关键词采集结束；17家未能下载；进度：1109/1109"},
+        {u"关键词 2/3；1家公司页面稍后重试（HTTP 500）；进度：631/1649；每分钟980家；"
+         u"剩余约2分钟；失败：0页，5家",
+         u"关键词 2/3；1家公司页面稍后重试（HTTP 500）；进度：631/1649"},
+        {u"网站拒绝访问（HTTP 403），10分钟后重试；进度：5/20",
+         u"网站拒绝访问（HTTP 403），10分钟后重试；进度：5/20"},
+        {u"已停止；进度：1029/1705；失败：0页，2家；重复3家",
+         u"已停止；进度：1029/1705；失败：0页，2家；重复3家"},
+    };
+    for (const auto& [text, shownWhole] : texts) {
+        program.session.Status().SetStatusText(StatusPart::Progress, Gbk(text));
+        ASSERT_TRUE(testing::RunUntil(
+            [&] {
+                return third->toolTip() == Q(text) ||
+                       bar->PartText(StatusPart::Progress) == Q(text);
+            },
+            10000));
+        const QString shown = bar->PartText(StatusPart::Progress);
+        EXPECT_TRUE(shown.startsWith(Q(shownWhole))) << shown.toStdString();
+        if (shown != Q(text)) {
+            EXPECT_TRUE(shown.endsWith(Q(u"；…"))) << shown.toStdString();
+            EXPECT_TRUE(Q(text).startsWith(shown.chopped(1))) << "whole pieces only";
+        }
+        EXPECT_LE(third->fontMetrics().horizontalAdvance(shown), third->contentsRect().width());
+    }
 }
 
 // What the next start restores: the size and place of the last window, and

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        p.visited = 5;
                                        p.total = 30;
                                    },
-                                   u"1家公司页面无法下载（HTTP 500），稍后重试；进度：5/30"},
+                                   u"1家公司页面稍后重试（HTTP 500）；进度：5/30"},
                       ProgressCase{"pages_cut_off",
                                    [](HarvestProgress& p) {
                                        p.waitingPages = 1;
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        p.waitingWhy = FailureNote{DownloadFailure::Transient, 200};
                                        p.failedPages = 1;
                                    },
-                                   u"1页搜索结果、2家公司页面无法下载（下载中断），稍后重试；"
+                                   u"1页搜索结果、2家公司页面稍后重试（下载中断）；"
                                    u"失败：1页，0家"},
                       ProgressCase{
                           "page_unreadable",
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                               p.waitingPages = 1;
                               p.waitingWhy = FailureNote{DownloadFailure::Transient, 200, true};
                           },
-                          u"1页搜索结果无法下载（内容无法识别），稍后重试"},
+                          u"1页搜索结果稍后重试（内容无法识别）"},
                       ProgressCase{"silent_site",
                                    [](HarvestProgress& p) {
                                        p.silentSeconds = 12;

@@ -154,9 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MisbehaviourCase{"short_outage",
                          {.companyCount = 600, .outageAfterPages = 3, .outageAnswers = 4},
-                         u"（HTTP 503），稍后重试"},
+                         u"稍后重试（HTTP 503）"},
         MisbehaviourCase{
-            "dropped_mid_body", {.companyCount = 600, .dropEvery = 7}, u"无法下载（下载中断）"},
+            "dropped_mid_body", {.companyCount = 600, .dropEvery = 7}, u"稍后重试（下载中断）"},
         MisbehaviourCase{"outage_longer_than_every_try",
                          {.companyCount = 600, .outageAfterPages = 5, .outageAnswers = 60},
                          u"网站暂时无法使用（503），"},
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
             "compressed_though_nobody_asked", {.companyCount = 600, .gzipUnasked = true}, u""},
         MisbehaviourCase{"binary_bytes_now_and_then",
                          {.companyCount = 600, .binaryEvery = 9},
-                         u"无法下载（内容无法识别）"},
+                         u"稍后重试（内容无法识别）"},
         MisbehaviourCase{
             "result_pages_that_alternate", {.companyCount = 600, .cyclePages = 2}, u"", 2}),
     testing::CaseName());
