@@ -279,6 +279,39 @@ TEST(SiteAwayTest, GoingAwayAtTheLastPageIsWaitedOut) {
     EXPECT_EQ(session.List(ListId::CompanyList).RowCount(), 29);
 }
 
+// The pace counts only the time the site answered: after minutes of outage
+// it is at once the site's pace again, not the rows of the last minute
+// spread over the outage, and the time left follows it.
+TEST(SiteAwayTest, PaceAfterAnOutageIsTheSitesPace) {
+    // Once the thousandth company is asked for, twelve requests in a row,
+    // minutes of probes, are answered 503.
+    std::atomic<int> outageAnswers = -1;
+    ScriptedSite site(3000, [&](const ScriptedSite::Asked& asked) {
+        if (asked.listing == 1000 && outageAnswers < 0) outageAnswers = 0;
+        const bool away = outageAnswers >= 0 && outageAnswers < 12;
+        if (away) ++outageAnswers;
+        return away ? 503 : 0;
+    });
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    HarvestSession session(clock, dialogs, testing::SetupFor(site.Host()));
+    session.Search();
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return outageAnswers >= 0; }));
+    const auto away = clock.Now();
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] {
+        return outageAnswers == 12 && !Progress(session).starts_with(Gbk(u"网站暂时无法使用"));
+    }));
+    ASSERT_GE(clock.Now() - away, minutes(2)) << "an outage of minutes";
+    const auto back = clock.Now();
+    ASSERT_TRUE(RunSessionUntil(session, clock, [&] { return clock.Now() - back >= seconds(3); }));
+    const Text progress = Progress(session);
+    const auto at = progress.find(Gbk(u"每分钟"));
+    ASSERT_NE(at, Text::npos) << Utf8FromGbk(progress);
+    const int perMinute = std::stoi(progress.substr(at + Gbk(u"每分钟").size()));
+    EXPECT_GE(perMinute, 6000) << "a company page every 5 ms while the site answers; "
+                               << Utf8FromGbk(progress);
+}
+
 // Result pages that fail in a row in the middle of the results end them for
 // now; taken again once they mend, the results go on after them.
 TEST(PastTheLastPageTest, ResultsGoOnWhenPagesGivenUpInTheMiddleMend) {
