@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -65,6 +66,29 @@ TEST_F(SmallDirectoryTest, HarvestCompletesByItselfAndLeavesTheSiteInPeace) {
     const std::size_t requests = demo.Site().Requests().size();
     testing::LetRun(session, clock);
     EXPECT_EQ(demo.Site().Requests().size(), requests);
+}
+
+// The whole directory, every company a browser would show read: the
+// telephones written over two lines are one value, a space between the
+// numbers, and nothing is left unrecognised.
+TEST_F(SmallDirectoryTest, WholeDirectoryLeavesNothingUnrecognised) {
+    session.SetKeyword(u"");
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(HarvestToTheEnd(session, clock));
+    const std::vector<int> ids = demo.Site().Data().Search("");
+    testing::ExpectWholeHarvest(session, demo, ids);
+    int twoLines = 0;
+    for (const int id : ids) {
+        if (!demo::HasLineFeed(id) || demo::IsListedTwice(id)) continue;
+        const demo::Company& company = *demo.Site().Data().Find(id);
+        const int row = Companies().FindRow(GbkFromUtf8(company.name));
+        ASSERT_NE(row, -1) << company.name;
+        std::string telephone = company.telephone;
+        std::replace(telephone.begin(), telephone.end(), '\n', ' ');
+        EXPECT_EQ(Companies().GetCellText(row, 2), GbkFromUtf8(telephone));
+        ++twoLines;
+    }
+    EXPECT_GT(twoLines, 5);
 }
 
 TEST_F(SmallDirectoryTest, EditedKeywordStartsAtPageOne) {
