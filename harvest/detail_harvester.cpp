@@ -107,6 +107,13 @@ void DetailHarvester::TakeCompanies(const CompanyPage& page, const ReportList& w
         LogNote(LogRoom::Harvest, address + ": no company found in the page");
     } else {
         notTaken_.Taken(address);
+        // The company's other listings need not be tried again.
+        waiting_.RemoveIf([&](std::int32_t other) {
+            return other != row && workList.GetCellText(other, kListingAddress) == address;
+        });
+        std::erase_if(retake_, [&](int other) {
+            return other != row && workList.GetCellText(other, kListingAddress) == address;
+        });
     }
     for (const Company& company : page.companies) {
         if (IsListed(companyList, workList.GetCellText(row, 0), company.name)) {

@@ -22,9 +22,14 @@ void HarvestPace::Sample(Clock::time_point now, int visited) {
         samples_.pop_front();
 }
 
-// The site stopped answering after the last sample, as far as can be told.
-void HarvestPace::Hold(Clock::time_point now) {
-    if (!heldSince_) heldSince_ = samples_.empty() ? now : samples_.back().time;
+void HarvestPace::Hold(Clock::time_point now, std::optional<Clock::time_point> since) {
+    if (heldSince_) return;
+    // Samples taken after the site went silent counted nothing it did.
+    if (since) {
+        while (samples_.size() > 1 && samples_.back().time > *since)
+            samples_.pop_back();
+    }
+    heldSince_ = since ? *since : samples_.empty() ? now : samples_.back().time;
 }
 
 std::optional<int> HarvestPace::PerMinute() const {

@@ -14,10 +14,10 @@ public:
 
     // The walk had visited `visited` rows at `now`.
     void Sample(Clock::time_point now, int visited);
-    // The site answers nothing from `now` on: the time until the next sample
-    // is not counted, so that the pace after an outage is the site's pace
-    // while it answers.
-    void Hold(Clock::time_point now);
+    // The site answers nothing, since `since` when that is known, else since
+    // the last sample: the time until the next sample is not counted, so that
+    // the pace after an outage is the site's pace while it answers.
+    void Hold(Clock::time_point now, std::optional<Clock::time_point> since = {});
     // Rows visited per minute over the last minute; none before a few seconds
     // have passed, which would give a figure of no meaning.
     std::optional<int> PerMinute() const;

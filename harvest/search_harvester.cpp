@@ -23,9 +23,13 @@ ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
     ResultPage page{fetch(url), {}};
     MakeReadable(page.download);
     if (page.download.failure != DownloadFailure::None) return page;
-    for (std::vector<Text>& texts : MatchPage(SearchResultPattern(), page.download.body, {1, 2}))
+    for (std::vector<Text>& texts : MatchPage(SearchResultPattern(), page.download.body, {1, 2})) {
+        // A listing whose markup is broken lets the address run on into the
+        // next tag: no page's address holds a quote, a tag or a space.
+        if (texts[0].find_first_of("\"< ") != Text::npos) continue;
         page.listings.push_back(
             {.title = std::move(texts[1]), .address = std::move(texts[0]), .keyword = {}});
+    }
     ReleasePageBody(page.download.body);
     return page;
 }

@@ -26,6 +26,11 @@ public:
                 const RetryPlan& plan, bool counts);
     // `page` arrived, or is no longer wanted.
     void Remove(std::int32_t page);
+    // The pages for which `unwanted` holds are no longer wanted.
+    template <typename Unwanted>
+    void RemoveIf(Unwanted unwanted) {
+        std::erase_if(pages_, [&](const Waiting& waiting) { return unwanted(waiting.page); });
+    }
     bool Contains(std::int32_t page) const;
 
     // The page whose pause ended first, by `now`; none when no pause has.

@@ -24,16 +24,29 @@ std::string_view WithoutZeroBytes(std::string_view page, std::string& copy) {
     return copy;
 }
 
-// Each line break of `text`, CR LF, LF or CR, becomes one space, in place.
+bool IsLineBreak(char16_t unit) {
+    return unit == u'\r' || unit == u'\n';
+}
+
+bool IsBlank(char16_t unit) {
+    return unit == u' ' || unit == u'\t';
+}
+
+// Each line break of `text`, CR LF, LF or CR, with the spaces and tabs around
+// it and the line breaks after it, becomes one space, in place: a value
+// written over two indented lines is shown one space apart.
 void LineBreaksToSpaces(std::u16string& text) {
     std::size_t kept = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        char16_t unit = text[at];
-        if (unit == u'\r' || unit == u'\n') {
-            if (unit == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') ++at;
-            unit = u' ';
+        if (!IsLineBreak(text[at])) {
+            text[kept++] = text[at];
+            continue;
         }
-        text[kept++] = unit;
+        while (kept > 0 && IsBlank(text[kept - 1]))
+            --kept;
+        while (at + 1 < text.size() && (IsLineBreak(text[at + 1]) || IsBlank(text[at + 1])))
+            ++at;
+        text[kept++] = u' ';
     }
     text.resize(kept);
 }

@@ -3,9 +3,9 @@
 // gives the texts of chosen groups of every match. The pattern is matched as
 // RegexMatcher matches it over the page re-encoded to GBK, with its default
 // options (ignoring case, multi-line, global), except that: zero bytes are
-// dropped, as a browser drops them; a line break (CR LF, LF or CR) is read as
-// one space, as a browser shows it, so that a value written over two lines is
-// one value; and the pattern reads blocks that begin with its opening, each
+// dropped, as a browser drops them; a line break (CR LF, LF or CR), with the
+// spaces around it, is read as one space, as a browser shows it, so that a
+// value written over two lines is one value; and the pattern reads blocks that begin with its opening, each
 // ending where the next begins, so that every block is found and the work
 // grows with the page's length alone. Made with one conversion into storage
 // kept from page to page.

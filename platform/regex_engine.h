@@ -88,8 +88,10 @@ public:
     // is sought only where the opening occurs and ends before the next place
     // it occurs, as a block of a page ends where the next begins, and each try
     // is allowed work in proportion to its block, so that a subject costs work
-    // in proportion to its length and every block is tried. A pattern without
-    // an opening is matched as without the option.
+    // in proportion to its length and every block is tried. A try sees its
+    // block's end as the end of the subject ("$" and a lookahead there see
+    // nothing after it). A pattern without an opening, or a subject holding a
+    // lone surrogate, is matched as without the option.
     bool Blockwise() const { return blockwise_; }
     void SetBlockwise(bool on) { blockwise_ = on; }
 

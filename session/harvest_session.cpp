@@ -95,14 +95,21 @@ void HarvestSession::SetKeyword(std::u16string_view typed) {
     }
     keyword_ = keyword;
     unsearchable_ = unsearchable;
+    wholeDirectoryConfirmed_ = false;
     if (unsearchable_) {
         ShowNote(Gbk(u"关键词中有无法搜索的字符（") + UnsearchableText() + Gbk(u"），请修改关键词"),
                  {});
+    } else if (running_ && Blank()) {
+        ShowNote(Gbk(u"关键词为空：停止后按“搜  索”，确认后才采集名录中的全部公司"), {});
     } else if (!note_.empty() && !commandsWait_) {
         ClearNote();
     }
     // The search walk rested at the end of the last keyword's results.
     searchWalker_.Resume();
+}
+
+bool HarvestSession::Blank() const {
+    return !queue_.Active() && Trimmed(ToUtf16(keyword_, CodePage::Gbk)).empty();
 }
 
 Text HarvestSession::UnsearchableText() const {
@@ -189,13 +196,15 @@ void HarvestSession::Search() {
         return;
     }
     // An empty keyword searches the whole directory: only when the user says so.
-    if (!queue_.Active() && Trimmed(ToUtf16(keyword_, CodePage::Gbk)).empty() &&
-        dialogs_.ShowMessage({.text = Gbk(u"关键词为空，将采集名录中的全部公司，确定吗？"),
-                              .title = Gbk(u"询问"),
-                              .icon = MessageIcon::Question,
-                              .buttons = MessageButtons::YesNo,
-                              .defaultAnswer = MessageAnswer::No}) != MessageAnswer::Yes) {
-        return;
+    if (Blank() && !wholeDirectoryConfirmed_) {
+        if (dialogs_.ShowMessage({.text = Gbk(u"关键词为空，将采集名录中的全部公司，确定吗？"),
+                                  .title = Gbk(u"询问"),
+                                  .icon = MessageIcon::Question,
+                                  .buttons = MessageButtons::YesNo,
+                                  .defaultAnswer = MessageAnswer::No}) != MessageAnswer::Yes) {
+            return;
+        }
+        wholeDirectoryConfirmed_ = true;
     }
     // What waits for a later try, and a site held, are tried at once.
     const SessionClock::TimePoint now = clock_.Now();
@@ -283,10 +292,13 @@ bool HarvestSession::SiteAnswers() const {
 }
 
 void HarvestSession::TickProgress() {
-    if (SiteAnswers()) {
-        pace_.Sample(clock_.Now(), detailHarvester_.VisitedRows());
+    const SessionClock::TimePoint now = clock_.Now();
+    if (const auto silence = Silence()) {
+        pace_.Hold(now, now - *silence);
+    } else if (site_.Down()) {
+        pace_.Hold(now);
     } else {
-        pace_.Hold(clock_.Now());
+        pace_.Sample(now, detailHarvester_.VisitedRows());
     }
     ShowProgress();
     progressAlarm_ = clock_.SetAlarm(clock_.Now() + kProgressEvery, [this] { TickProgress(); });
@@ -451,8 +463,9 @@ void HarvestSession::SetCommandsWait(bool wait) {
 
 void HarvestSession::OnSearchTick() {
     if (!waitingCommands_.Empty()) return;
-    // A keyword that cannot be searched asks for nothing until it changes.
-    if (unsearchable_) return searchWalker_.Rest();
+    // A keyword that cannot be searched asks for nothing until it changes, nor
+    // one that would search the whole directory unasked.
+    if (unsearchable_ || (Blank() && !wholeDirectoryConfirmed_)) return searchWalker_.Rest();
     if (!MayAsk(searchWalker_)) return;
     if (ProbesKnownGood()) return Probe(searchWalker_);
     if (const std::optional<Text> url = searchHarvester_.BeginStep(keyword_, setup_.directoryHost,

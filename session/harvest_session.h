@@ -106,11 +106,12 @@ public:
     void SetKeyword(std::u16string_view typed);
     // "批量关键词…": asks for the keywords, one a line, prefilled with the
     // queue or the keyword. Blank lines and repeats are left out, and so is,
-    // named, a keyword that cannot be searched.
+    // named, a keyword that cannot be searched. "搜  索" then harvests the
+    // queue from its first keyword, each anew.
     void EditKeywordQueue();
     // "搜  索": goes on with the harvest; after an end with pages or companies
     // given up on, takes those again first; after a complete harvest of the
-    // same keyword, says so and asks for nothing.
+    // same keyword, says so and asks for nothing. An empty keyword asks first.
     void Search();
     void Stop();
     // "重新下载失败项": the result pages and companies given up on are taken
@@ -203,6 +204,8 @@ private:
     int Failures() const;
     // The keyword's first character GBK cannot hold: "U+1F600"; empty when none.
     Text UnsearchableText() const;
+    // The keyword is empty, or spaces: it would search the whole directory.
+    bool Blank() const;
     // Samples the pace and shows the progress every second while running.
     void TickProgress();
     // How long the request waiting longest has waited for its answer, once
@@ -232,6 +235,8 @@ private:
     KeywordQueue queue_;
     // The first character of the keyword as typed that GBK cannot hold.
     std::optional<char32_t> unsearchable_;
+    // The user said yes to searching the whole directory with this keyword.
+    bool wholeDirectoryConfirmed_ = false;
     Text note_;
     std::unique_ptr<SessionClock::Alarm> noteAlarm_;
     SearchHarvester searchHarvester_;

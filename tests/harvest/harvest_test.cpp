@@ -316,6 +316,39 @@ TEST(FailingSiteTest, FailedPageStepsAsideAndFinalOneIsGivenUpOnceTheSiteAnswers
                                                   "/company/1.html", "/company/3.html"}));
 }
 
+// A company listed twice whose page fails at its first listing and arrives
+// at its second is taken: its first listing is not tried again, nor ever
+// counted as given up.
+TEST(FailingSiteTest, CompanyTakenThroughItsOtherListingIsNotTriedAgain) {
+    const demo::Directory directory(5);
+    std::deque<int> statuses = {503, 200};
+    testing::LocalHttpServer server([&](httplib::Server& routes) {
+        routes.Get(R"(/company/(\d+)\.html)",
+                   [&](const httplib::Request& request, httplib::Response& response) {
+                       response.status = statuses.empty() ? 200 : statuses.front();
+                       if (!statuses.empty()) statuses.pop_front();
+                       response.set_content(demo::RenderCompanyPage(
+                                                *directory.Find(std::stoi(request.matches[1])), {}),
+                                            "text/html; charset=utf-8");
+                   });
+    });
+    DetailHarvester detail;
+    ReportList workList{{"title", "url", "keyword"}};
+    ReportList companyList{{"0", "1", "2", "3", "4", "5", "6"}};
+    StatusTexts status;
+    for (int listing = 0; listing < 2; ++listing) {
+        const int row = workList.AppendRow();
+        workList.SetCellText(row, 0, "/company/1.html");
+        workList.SetCellText(row, 1, server.Url("/company/1.html"));
+    }
+    EXPECT_FALSE(DetailStep(detail, workList, companyList, status));
+    EXPECT_TRUE(DetailStep(detail, workList, companyList, status));
+    EXPECT_EQ(companyList.RowCount(), 1);
+    EXPECT_FALSE(detail.NextDue()) << "the first listing waits no more";
+    EXPECT_TRUE(detail.VisitedAll(workList));
+    EXPECT_EQ(detail.FailedCompanies(), 0);
+}
+
 TEST_F(HarvestTest, FirstDetailStepSelectsRowZeroAndDownloadsIt) {
     Detail();
     EXPECT_EQ(workList.SelectedRow(), -1) << "an empty work list keeps no selection";

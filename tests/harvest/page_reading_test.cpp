@@ -14,6 +14,7 @@
 #include "harvest/search_harvester.h"
 #include "match/page_matcher.h"
 #include "platform/codepage.h"
+#include "platform/regex_engine.h"
 #include "tests/support/case_name.h"
 #include "tests/support/hostile_page.h"
 
@@ -80,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"telephone_over_two_lines_crlf",
                                Block("甲公司", "0571-1\r\n0571-2"),
                                {{"甲公司", "0571-1 0571-2", "杭州市"}}},
+                      PageCase{"telephone_over_two_indented_lines",
+                               Block("甲公司", "\r\n\t\t0571-1  \n\n        0571-2\n"),
+                               {{"甲公司", " 0571-1 0571-2 ", "杭州市"}}},
                       PageCase{"address_over_two_lines_cr",
                                Block("甲公司", "0571-1", "杭州市\r西湖区"),
                                {{"甲公司", "0571-1", "杭州市 西湖区"}}},
@@ -130,10 +134,18 @@ TEST_P(NearBlocksTest, TheLastCompanyIsFoundWithWorkInProportionToThePage) {
 
     std::uint64_t shorter = 0;
     std::uint64_t longer = 0;
-    MatchPage(CompanyPagePattern(), testing::NearBlocksPage(1 << 20, GetParam()), {1}, &shorter);
-    MatchPage(CompanyPagePattern(), testing::NearBlocksPage(2 << 20, GetParam()), {1}, &longer);
+    const std::string page = testing::NearBlocksPage(1 << 20, GetParam());
+    ASSERT_EQ(MatchPage(CompanyPagePattern(), page, {1}, &shorter).size(), 1u);
+    ASSERT_EQ(
+        MatchPage(CompanyPagePattern(), testing::NearBlocksPage(2 << 20, GetParam()), {1}, &longer)
+            .size(),
+        1u);
     EXPECT_GT(longer, shorter);
     EXPECT_LE(static_cast<double>(longer), 2.1 * static_cast<double>(shorter));
+    // Each try is allowed work for its own block alone: a few steps a unit of
+    // the page, however many blocks it holds (a block opens with 20 units).
+    const std::uint64_t perUnit = kRegexBlockStepsPerUnit + kRegexBlockBaseSteps / 20;
+    EXPECT_LE(shorter, perUnit * page.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(PerLine, NearBlocksTest, ::testing::Values(11, 13, 20, 50));

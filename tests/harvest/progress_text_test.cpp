@@ -197,6 +197,15 @@ TEST(HarvestPaceTest, TimeTheSiteAnsweredNothingIsNotCounted) {
     EXPECT_EQ(pace.PerMinute(), 600) << "not 600 rows over five minutes";
     pace.Sample(start + seconds(311), 700);
     EXPECT_EQ(pace.PerMinute(), 600);
+
+    // A silence known to have begun before the last samples: they counted
+    // nothing the site did.
+    for (int second = 312; second <= 322; ++second)
+        pace.Sample(start + seconds(second), 700);
+    pace.Hold(start + seconds(323), start + seconds(311));
+    pace.Sample(start + seconds(400), 700);
+    pace.Sample(start + seconds(410), 800);
+    EXPECT_EQ(pace.PerMinute(), 600);
 }
 
 }  // namespace

@@ -278,6 +278,22 @@ TEST_F(HeldStepTest, StopLetsTheStepUnderWayApply) {
     EXPECT_EQ(demo.Site().Requests().size(), 1u) << "nothing after the stop";
 }
 
+// A keyword emptied while the harvest runs searches nothing unasked: the
+// search walk waits, and the status bar says how to go on.
+TEST_F(HeldStepTest, KeywordEmptiedWhileRunningSearchesNothingUnasked) {
+    StartHeldStep();
+    session.SetKeyword(u" ");
+    EXPECT_EQ(session.Note(), Gbk(u"关键词为空：停止后按“搜  索”，确认后才采集名录中的全部公司"));
+    gate.Open();
+    testing::LetRun(session, clock, 50);
+    const std::vector<std::string> requests = demo.Site().Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const std::string& r) { return r.starts_with("/search/"); }),
+              1)
+        << "the result page asked before, and no other";
+    EXPECT_TRUE(dialogs.messages.empty()) << "nothing asked while it runs";
+}
+
 // A site that takes a request and sends nothing is named once it has been
 // silent for ten seconds, with how long it has been, and no pace is shown.
 TEST_F(HeldStepTest, SilentSiteIsNamedAfterTenSeconds) {

@@ -16,9 +16,11 @@
 #include "session/harvest_session.h"
 #include "tests/support/case_name.h"
 #include "tests/support/demo_directory.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/session_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/whole_harvest.h"
 
 namespace lodexa {
@@ -175,6 +177,38 @@ INSTANTIATE_TEST_SUITE_P(Queues, QueueGivenAfterAHarvestTest,
                                                 u"医疗器械", u"液压机"},
                                                {u"医疗器械", u"医用口罩", u"液压机"}}),
                          testing::CaseName());
+
+// A queue given and kept over a restart before "搜  索" is harvested from its
+// first keyword in the next run, the keyword harvested before too.
+TEST(QueueOverARestartTest, QueueGivenBeforeARestartHarvestsEveryKeyword) {
+    testing::DemoDirectory demo{demo::SiteOptions{.companyCount = 600}};
+    testing::TempFolder folder;
+    const auto journal = folder.Path() / "journal.sqlite";
+    {
+        testing::ManualClock clock;
+        testing::ScriptedDialogs dialogs;
+        HarvestSession session(clock, dialogs, testing::SetupFor(demo.Host(), journal));
+        session.OpenJournal();
+        session.SetKeyword(u"液压机");
+        ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+        dialogs.SetNextKeywords(KeywordLines{u"液压机", u"医用口罩"});
+        session.EditKeywordQueue();
+        ASSERT_TRUE(testing::RunUntil([&] { return session.JournalWritten(); }, 30000));
+    }
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    dialogs.SetNextAnswer(MessageAnswer::Yes);
+    HarvestSession session(clock, dialogs, testing::SetupFor(demo.Host(), journal));
+    session.OpenJournal();
+    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+    EXPECT_EQ(SearchedTerms(demo), (std::vector<std::string>{Term(u"液压机"), Term(u"医用口罩")}));
+    const std::vector<std::string> requests = demo.Site().Requests();
+    const std::string firstPage = "terms=" + Term(u"液压机") + "&p=1";
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [&](const std::string& r) { return r.ends_with(firstPage); }),
+              2)
+        << "harvested in both runs";
+}
 
 struct QueueCase {
     const char* name;

@@ -85,10 +85,13 @@ Harvest HarvestOf(HarvestSession& session) {
             session.List(ListId::WorkList).SelectedRow()};
 }
 
-// "，3家未能下载": the companies a restored harvest gave up on, as its
-// restore question says them.
+// "，3家未能下载": the companies a harvest gave up on, as the restore question
+// of the next run says them; pages without a company are not said.
 Text FailedOf(HarvestSession& session) {
-    const int failed = session.NotTakenList().RowCount();
+    const ReportList& notTaken = session.NotTakenList();
+    int failed = 0;
+    for (int row = 0; row < notTaken.RowCount(); ++row)
+        failed += notTaken.GetCellText(row, 2) != Gbk(u"网页中没有公司信息");
     return failed == 0 ? Text() : Gbk(u"，") + DecimalText(failed) + Gbk(u"家未能下载");
 }
 
@@ -162,14 +165,14 @@ TEST_F(JournalSessionTest, YesRestoresTheHarvestAndItGoesOnWhereItStopped) {
     HarvestSome(*run, 30);
     const Harvest stopped = HarvestOf(run->session);
     const int companies = static_cast<int>(stopped.companies.size());
+    const Text failed = FailedOf(run->session);
     run.reset();
 
     testing::ScriptedDialogs second;
     second.SetNextAnswer(MessageAnswer::Yes);
     run = Start(second);
     ASSERT_EQ(second.messages.size(), 1u);
-    EXPECT_EQ(second.messages[0].text,
-              RestoreQuestion(companies, companies, FailedOf(run->session)));
+    EXPECT_EQ(second.messages[0].text, RestoreQuestion(companies, companies, failed));
     EXPECT_EQ(second.messages[0].title, Gbk(u"询问"));
     EXPECT_EQ(second.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(second.messages[0].buttons, MessageButtons::YesNo);
@@ -271,6 +274,7 @@ TEST_P(KeepOrRemoveTest, JournalFollowsTheUser) {
                                         Gbk(u" 家公司尚未导出。\r\n是否关闭窗口？"));
         EXPECT_EQ(std::filesystem::exists(Journal()), unexported > 0);
     }
+    const Text failed = FailedOf(run->session);
     run.reset();
 
     testing::ScriptedDialogs next;
@@ -281,9 +285,8 @@ TEST_P(KeepOrRemoveTest, JournalFollowsTheUser) {
         EXPECT_EQ(Companies(*run), 0);
     } else {
         ASSERT_EQ(next.messages.size(), 1u);
-        EXPECT_EQ(
-            next.messages[0].text,
-            RestoreQuestion(companies, unexported, FailedOf(run->session), GetParam().finished));
+        EXPECT_EQ(next.messages[0].text,
+                  RestoreQuestion(companies, unexported, failed, GetParam().finished));
         EXPECT_EQ(Companies(*run), companies);
         EXPECT_EQ(CloseAndAnswerYes(*run, next), Gbk(u"还有 ") + DecimalText(unexported) +
                                                      Gbk(u" 家公司尚未导出。\r\n是否关闭窗口？"));
@@ -365,12 +368,12 @@ TEST_F(JournalSessionTest, DeletedCompaniesLeaveTheJournalAndTheNextExport) {
               Gbk(u"名录搜索结果：") + DecimalText(companies - 3) + Gbk(u"条"));
     const int unexported = companies - exported - 1;
     // The program ends without its close question.
+    const Text failed = FailedOf(run->session);
     run.reset();
 
     dialogs.SetNextAnswer(MessageAnswer::Yes);
     run = Start(dialogs);
-    EXPECT_EQ(dialogs.messages.back().text,
-              RestoreQuestion(companies - 3, unexported, FailedOf(run->session)));
+    EXPECT_EQ(dialogs.messages.back().text, RestoreQuestion(companies - 3, unexported, failed));
     EXPECT_EQ(Rows(run->session.List(ListId::CompanyList)), left);
 
     exportText(*run, "second.txt");
@@ -461,6 +464,7 @@ TEST_P(DamagedJournalTest, OffersWhatCanBeTrustedAndTheHarvestGoesOn) {
     HarvestSome(*run, 20);
     const Harvest stopped = HarvestOf(run->session);
     const int companies = static_cast<int>(stopped.companies.size());
+    const Text failed = FailedOf(run->session);
     run.reset();
     ASSERT_FALSE(std::filesystem::exists(Journal().string() + "-wal"));
 
@@ -503,11 +507,10 @@ TEST_P(DamagedJournalTest, OffersWhatCanBeTrustedAndTheHarvestGoesOn) {
         EXPECT_EQ(second.messages[0].text,
                   Gbk(u"上次采集尚未完成：\r\n关键词“医疗器械”，已采集 ") +
                       DecimalText(companies - 1) + Gbk(u" 家公司，其中 ") +
-                      DecimalText(companies - 1) + Gbk(u" 家尚未导出") + FailedOf(run->session) +
+                      DecimalText(companies - 1) + Gbk(u" 家尚未导出") + failed +
                       Gbk(u"。\r\n采集记录中有 1 行已丢失，无法恢复。\r\n是否恢复？"));
     } else {
-        EXPECT_EQ(second.messages[0].text,
-                  RestoreQuestion(companies, companies, FailedOf(run->session)));
+        EXPECT_EQ(second.messages[0].text, RestoreQuestion(companies, companies, failed));
     }
     EXPECT_EQ(HarvestOf(run->session), offered);
 
@@ -536,15 +539,16 @@ TEST_P(DamagedJournalTest, OffersWhatCanBeTrustedAndTheHarvestGoesOn) {
                   0)
             << "its listing was visited already";
     }
+    const Text failedAtTheEnd = FailedOf(run->session);
     run.reset();
 
     testing::ScriptedDialogs third;
     third.SetNextAnswer(MessageAnswer::Yes);
     run = Start(third);
     ASSERT_EQ(third.messages.size(), 1u);
-    EXPECT_EQ(third.messages[0].text, RestoreQuestion(static_cast<int>(whole.companies.size()),
-                                                      static_cast<int>(whole.companies.size()),
-                                                      FailedOf(run->session), true));
+    EXPECT_EQ(third.messages[0].text,
+              RestoreQuestion(static_cast<int>(whole.companies.size()),
+                              static_cast<int>(whole.companies.size()), failedAtTheEnd, true));
     EXPECT_EQ(HarvestOf(run->session), whole);
 }
 
@@ -714,6 +718,7 @@ TEST_P(KilledHarvestTest, RestoresWhatTheKilledProgramHadWritten) {
     EXPECT_GE(works, held.works);
     EXPECT_GE(companies, held.companies);
     ASSERT_EQ(dialogs.messages.size(), 1u);
+    // The killed child's own count is not at hand: the restored harvest's stands in.
     EXPECT_EQ(dialogs.messages[0].text,
               RestoreQuestion(companies, companies, FailedOf(run->session)));
 
