@@ -123,6 +123,7 @@ JournalChange HarvestOf(int companies, int steps) {
         .pageCounter = (companies + steps) / 20 + 1,
         .searchEnded = true,
         .failedPages = {},
+        .earlierFailedPages = {},
         .failedRows = {},
         .waitingPages = {},
         .waitingRows = {},

@@ -37,9 +37,11 @@ ResultPage ReadResultPage(const PageFetch& fetch, const Text& url) {
 std::optional<Text> SearchHarvester::BeginStep(const Text& keyword, const Text& host, TimePoint now,
                                                bool held) {
     if (keyword_ != keyword || again_) StartKeyword(keyword);
+    askedKeyword_ = keyword;
     if (!retake_.empty()) {
         askedAs_ = Asked::Retake;
-        asked_ = retake_.front();
+        askedKeyword_ = retake_.front().keyword;
+        asked_ = retake_.front().page;
     } else if (const auto due = held ? waiting_.Longest() : waiting_.Due(now)) {
         askedAs_ = Asked::Retry;
         asked_ = *due;
@@ -52,13 +54,14 @@ std::optional<Text> SearchHarvester::BeginStep(const Text& keyword, const Text& 
         asked_ = pageCounter_;
     }
     url_ = "http://" + host + "/search/index.php?_d=company&_a=company_s_search&f=search&terms=" +
-           KeywordEncoder(keyword) + "&p=" + DecimalText(asked_);
+           KeywordEncoder(askedKeyword_) + "&p=" + DecimalText(asked_);
     return url_;
 }
 
 void SearchHarvester::FinishStep(const ResultPage& page, long long asked, ReportList& workList,
                                  StatusTexts& status, bool counts, TimePoint now) {
     if (askedAs_ == Asked::Retake) retake_.pop_front();
+    if (askedKeyword_ != keyword_) return FinishEarlierPage(page, workList, status);
     if (askedAs_ == Asked::Fresh) taken_ = asked_;
     if (page.download.failure != DownloadFailure::None) {
         waiting_.Failed(asked_, FailureNote::Of(page.download), asked, now, plan_, counts);
@@ -116,25 +119,53 @@ int SearchHarvester::FailingPastTheListed() const {
                              [this](std::int32_t page) { return page > lastListed_; }));
 }
 
+// The page of a keyword searched before, given up on and taken again: its
+// listings join the work list under their keyword; failing again, it is given
+// up again at once. It tells nothing of this keyword's results.
+void SearchHarvester::FinishEarlierPage(const ResultPage& page, ReportList& workList,
+                                        StatusTexts& status) {
+    if (page.download.failure != DownloadFailure::None) {
+        earlier_.push_back({askedKeyword_, asked_});
+        LogFailure(url_, page.download, "given up again");
+        return;
+    }
+    AppendListings(page, workList, false);
+    status.SetStatusText(StatusPart::WorkCount,
+                         Gbk(u"搜索结果：") + DecimalText(workList.RowCount()) + Gbk(u"条"));
+}
+
 void SearchHarvester::AppendListings(const ResultPage& page, ReportList& workList, bool onlyNew) {
     for (const Listing& listing : page.listings) {
         if (onlyNew && seen_.contains(listing.address)) continue;
         const int row = workList.AppendRow();
         workList.SetCellText(row, kListingAddress, listing.address);
         workList.SetCellText(row, kListingTitle, listing.title);
-        workList.SetCellText(row, kListingKeyword, keyword_.value_or(Text()));
+        workList.SetCellText(row, kListingKeyword, askedKeyword_);
         seen_.insert(listing.address);
     }
 }
 
 void SearchHarvester::RetakeFailed() {
-    retake_.insert(retake_.end(), failedPages_.begin(), failedPages_.end());
+    for (const std::int32_t page : failedPages_)
+        retake_.push_back({keyword_.value_or(Text()), page});
+    retake_.insert(retake_.end(), earlier_.begin(), earlier_.end());
     failedPages_.clear();
+    earlier_.clear();
 }
 
+// The pages given up on stay with their keywords; a keyword harvested anew
+// takes its own pages again itself.
 void SearchHarvester::StartKeyword(const Text& keyword) {
+    std::vector<KeywordPage> earlier = std::move(earlier_);
+    if (keyword_) {
+        for (const std::int32_t page : failedPages_)
+            earlier.push_back({*keyword_, page});
+    }
+    earlier.insert(earlier.end(), retake_.begin(), retake_.end());
+    std::erase_if(earlier, [&](const KeywordPage& failed) { return failed.keyword == keyword; });
     *this = SearchHarvester(plan_);
     keyword_ = keyword;
+    earlier_ = std::move(earlier);
 }
 
 void SearchHarvester::Forget() {
@@ -146,6 +177,11 @@ SearchPosition SearchHarvester::Position(const ReportList& workList) const {
     if (again_) {
         SearchPosition fresh;
         fresh.keywordFirstRow = workList.RowCount();
+        fresh.earlierFailedPages = earlier_;
+        for (const std::int32_t page : failedPages_)
+            fresh.earlierFailedPages.push_back({keyword_.value_or(Text()), page});
+        fresh.earlierFailedPages.insert(fresh.earlierFailedPages.end(), retake_.begin(),
+                                        retake_.end());
         return fresh;
     }
     SearchPosition position{.keyword = keyword_,
@@ -153,8 +189,15 @@ SearchPosition SearchHarvester::Position(const ReportList& workList) const {
                             .ended = ended_,
                             .keywordFirstRow = keywordFirstRow_.value_or(workList.RowCount()),
                             .failedPages = failedPages_,
+                            .earlierFailedPages = earlier_,
                             .waitingPages = waiting_.Saved()};
-    position.failedPages.insert(position.failedPages.end(), retake_.begin(), retake_.end());
+    for (const KeywordPage& page : retake_) {
+        if (page.keyword == keyword_) {
+            position.failedPages.push_back(page.page);
+        } else {
+            position.earlierFailedPages.push_back(page);
+        }
+    }
     return position;
 }
 
@@ -165,6 +208,7 @@ void SearchHarvester::Resume(const SearchPosition& position, const ReportList& w
     taken_ = position.pageCounter;
     ended_ = position.ended;
     failedPages_ = position.failedPages;
+    earlier_ = position.earlierFailedPages;
     waiting_.Restore(position.waitingPages);
     keywordFirstRow_ = std::clamp(position.keywordFirstRow, 0, workList.RowCount());
     for (int row = *keywordFirstRow_; row < workList.RowCount(); ++row)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/company.h"
+#include "core/keyword_page.h"
 #include "core/report_list.h"
 #include "core/status_texts.h"
 #include "core/waiting_page.h"
@@ -40,8 +41,10 @@ struct SearchPosition {
     // The first work-list row of this keyword's listings: a page listing only
     // addresses from there on ends the walk.
     int keywordFirstRow = 0;
-    // This keyword's result pages given up on, to be taken again.
+    // This keyword's result pages given up on, to be taken again, and those
+    // of the keywords searched before it in this harvest.
     std::vector<std::int32_t> failedPages;
+    std::vector<KeywordPage> earlierFailedPages;
     // Its result pages that failed and wait for a later try.
     std::vector<WaitingPage> waitingPages;
 
@@ -95,9 +98,13 @@ public:
     void HarvestAgain() { again_ = true; }
     // The number of the result page asked for last for the first time.
     std::int32_t PageCounter() const { return pageCounter_; }
-    // Result pages given up on, and not taken again since.
-    int FailedPages() const { return static_cast<int>(failedPages_.size() + retake_.size()); }
-    // The pages given up on are taken again before the walk goes on.
+    // Result pages given up on, of every keyword searched in this harvest, and
+    // not taken again since.
+    int FailedPages() const {
+        return static_cast<int>(failedPages_.size() + retake_.size() + earlier_.size());
+    }
+    // The pages given up on are taken again, each with its keyword, before
+    // the walk goes on.
     void RetakeFailed();
 
     // The lists were emptied: the next search starts at page 1.
@@ -112,16 +119,20 @@ private:
     enum class Asked { Fresh, Retry, Retake };
 
     void StartKeyword(const Text& keyword);
-    // Appends the listings of `page`, all or only those not seen before.
+    // Appends the listings of `page`, all or only those not seen before, as
+    // listed for the keyword it was asked for.
     void AppendListings(const ResultPage& page, ReportList& workList, bool onlyNew);
+    // Takes the page of an earlier keyword taken again.
+    void FinishEarlierPage(const ResultPage& page, ReportList& workList, StatusTexts& status);
     // Pages past the last one that listed anything that failed, waiting or
     // given up on.
     int FailingPastTheListed() const;
 
     RetryPlan plan_;
     std::optional<Text> keyword_;
-    // The address, number and kind of the result page asked for last.
+    // The address, keyword, number and kind of the result page asked for last.
     Text url_;
+    Text askedKeyword_;
     std::int32_t asked_ = 0;
     Asked askedAs_ = Asked::Fresh;
     std::int32_t pageCounter_ = 0;
@@ -131,9 +142,11 @@ private:
     // anything failed: a page past it that lists something after all goes on.
     bool endedByFailures_ = false;
     WaitingPages waiting_;
-    // Pages given up on; those being taken again, the first under way.
+    // This keyword's pages given up on, those of the keywords searched before
+    // it, and those being taken again, the first under way.
     std::vector<std::int32_t> failedPages_;
-    std::deque<std::int32_t> retake_;
+    std::vector<KeywordPage> earlier_;
+    std::deque<KeywordPage> retake_;
     // The addresses this keyword's pages listed, and where its rows start.
     std::unordered_set<Text> seen_;
     std::optional<int> keywordFirstRow_;

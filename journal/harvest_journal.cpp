@@ -176,6 +176,7 @@ void HarvestJournal::Restore(JournalContents& contents) {
                             .ended = state.searchEnded,
                             .keywordFirstRow = state.keywordFirstRow,
                             .failedPages = state.failedPages,
+                            .earlierFailedPages = state.earlierFailedPages,
                             .waitingPages = state.waitingPages},
                            harvest_.workList);
     harvest_.detail.Resume({.cursor = state.cursor,

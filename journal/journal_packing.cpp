@@ -33,6 +33,13 @@ public:
         for (const Value number : numbers)
             Number(number);
     }
+    void KeywordPages(const std::vector<KeywordPage>& pages) {
+        Number(static_cast<std::int64_t>(pages.size()));
+        for (const KeywordPage& page : pages) {
+            Number(page.page);
+            Bytes(page.keyword);
+        }
+    }
     void NotTaken(const std::vector<NotTakenRow>& rows) {
         Number(static_cast<std::int64_t>(rows.size()));
         for (const NotTakenRow& row : rows) {
@@ -76,6 +83,13 @@ std::size_t TextsSize(const std::vector<Text>& texts) {
     std::size_t size = kNumber;
     for (const Text& text : texts)
         size += kNumber + text.size();
+    return size;
+}
+
+std::size_t KeywordPagesSize(const std::vector<KeywordPage>& pages) {
+    std::size_t size = kNumber;
+    for (const KeywordPage& page : pages)
+        size += 2 * kNumber + page.keyword.size();
     return size;
 }
 
@@ -127,6 +141,15 @@ Text UnpackText(std::string_view& bytes) {
     return text;
 }
 
+std::vector<KeywordPage> UnpackKeywordPages(std::string_view& bytes) {
+    std::vector<KeywordPage> pages(static_cast<std::size_t>(UnpackNumber(bytes)));
+    for (KeywordPage& page : pages) {
+        page.page = static_cast<std::int32_t>(UnpackNumber(bytes));
+        page.keyword = UnpackText(bytes);
+    }
+    return pages;
+}
+
 std::vector<Text> UnpackTexts(std::string_view& bytes) {
     std::vector<Text> texts(static_cast<std::size_t>(UnpackNumber(bytes)));
     for (Text& text : texts)
@@ -156,6 +179,7 @@ void PackChange(const StepChange& change, std::string& bytes) {
     const std::size_t size =
         RowsSize(change.workList, change.firstWorkRow) +
         RowsSize(change.companyList, change.firstCompany) +
+        KeywordPagesSize(change.search.earlierFailedPages) +
         (19 + change.search.failedPages.size() +
          2 * (change.companyWalk.notTaken.size() + change.search.waitingPages.size() +
               change.companyWalk.waitingRows.size())) *
@@ -175,6 +199,7 @@ void PackChange(const StepChange& change, std::string& bytes) {
     pack.Number(change.search.ended);
     pack.Number(change.search.keywordFirstRow);
     pack.Numbers(change.search.failedPages);
+    pack.KeywordPages(change.search.earlierFailedPages);
     pack.Waiting(change.search.waitingPages);
     pack.Number(change.companyWalk.cursor);
     pack.Number(change.companyWalk.visitedRow);
@@ -204,6 +229,7 @@ JournalChange UnpackChange(std::string_view& bytes) {
     state.searchEnded = UnpackNumber(bytes) != 0;
     state.keywordFirstRow = UnpackInt(bytes);
     state.failedPages = UnpackNumbers<std::int32_t>(bytes);
+    state.earlierFailedPages = UnpackKeywordPages(bytes);
     state.waitingPages = UnpackWaiting(bytes);
     state.cursor = UnpackInt(bytes);
     state.visitedRow = UnpackInt(bytes);

@@ -66,7 +66,8 @@ CREATE TABLE harvest(
     keyword_queue BLOB NOT NULL DEFAULT x'',
     queue_position INTEGER NOT NULL DEFAULT 0,
     waiting_pages BLOB NOT NULL DEFAULT x'',
-    waiting_rows BLOB NOT NULL DEFAULT x'');
+    waiting_rows BLOB NOT NULL DEFAULT x'',
+    earlier_failed_pages BLOB NOT NULL DEFAULT x'');
 INSERT INTO harvest (id, keyword, page_counter, search_ended, keyword_first_row, cursor,
                      visited_row, exported_companies, work_count_text, company_count_text)
     VALUES (1, NULL, 0, 0, 0, -1, -1, 0, x'', x'');
@@ -97,11 +98,13 @@ PRAGMA user_version = 3;
 )";
 
 // Version 3 tried a failing page again in place: nothing waited. It kept no
-// listing's keyword.
+// listing's keyword, and forgot the pages given up on with a keyword once the
+// queue went on to the next.
 constexpr const char* kFromVersion3 = R"(
 ALTER TABLE work_rows ADD COLUMN keyword BLOB NOT NULL DEFAULT x'';
 ALTER TABLE harvest ADD COLUMN waiting_pages BLOB NOT NULL DEFAULT x'';
 ALTER TABLE harvest ADD COLUMN waiting_rows BLOB NOT NULL DEFAULT x'';
+ALTER TABLE harvest ADD COLUMN earlier_failed_pages BLOB NOT NULL DEFAULT x'';
 PRAGMA user_version = 4;
 )";
 
@@ -110,12 +113,13 @@ constexpr const char* kUpdateState =
     "keyword_first_row = ?4, cursor = ?5, visited_row = ?6, exported_companies = ?7, "
     "work_count_text = ?8, company_count_text = ?9, failed_pages = ?10, failed_rows = ?11, "
     "duplicates = ?12, unreadable = ?13, completed = ?14, keyword_queue = ?15, "
-    "queue_position = ?16, waiting_pages = ?17, waiting_rows = ?18 WHERE id = 1";
+    "queue_position = ?16, waiting_pages = ?17, waiting_rows = ?18, earlier_failed_pages = ?19 "
+    "WHERE id = 1";
 constexpr const char* kSelectState =
     "SELECT keyword, page_counter, search_ended, keyword_first_row, cursor, visited_row, "
     "exported_companies, work_count_text, company_count_text, failed_pages, failed_rows, "
     "duplicates, unreadable, completed, keyword_queue, queue_position, waiting_pages, "
-    "waiting_rows FROM harvest WHERE id = 1";
+    "waiting_rows, earlier_failed_pages FROM harvest WHERE id = 1";
 
 // Keywords kept as one text, a line each: a keyword is one line of what the
 // user typed and holds no line break.
@@ -164,6 +168,30 @@ std::optional<std::vector<std::int64_t>> NumbersOf(std::string_view text, std::i
         at = end + 1;
     }
     return numbers;
+}
+
+// Pages of earlier keywords kept as one text, a line each: the page's number,
+// a space and its keyword (a keyword is one line of what the user typed).
+std::string KeywordPagesText(const std::vector<KeywordPage>& pages) {
+    std::string text;
+    for (const KeywordPage& page : pages) {
+        if (!text.empty()) text += '\n';
+        text += std::to_string(page.page) + ' ' + page.keyword;
+    }
+    return text;
+}
+
+// The pages of `text`; none when a line is not a page number and a keyword.
+std::optional<std::vector<KeywordPage>> KeywordPagesOf(std::string_view text) {
+    std::vector<KeywordPage> pages;
+    for (const Text& line : QueueOf(text)) {
+        const std::size_t space = line.find(' ');
+        if (space == Text::npos) return std::nullopt;
+        const auto page = NumbersOf(std::string_view(line).substr(0, space), INT32_MIN, INT32_MAX);
+        if (!page || page->size() != 1) return std::nullopt;
+        pages.push_back({line.substr(space + 1), static_cast<std::int32_t>(page->front())});
+    }
+    return pages;
 }
 
 // Rows not taken kept as one text, "row:reason" separated by spaces; a
@@ -499,6 +527,7 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     const std::int64_t queuePosition = state.Integer(15);
     const Text waitingPagesText = state.Bytes(16);
     const Text waitingRowsText = state.Bytes(17);
+    const Text earlierFailedText = state.Bytes(18);
 
     // Rows are numbered from 0; the numbers of those missing go to `lost`.
     auto readRows = [&](const char* sql, int columns, JournalRows& rows,
@@ -542,12 +571,14 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     const auto failedPages = NumbersOf(failedPagesText, INT32_MIN, INT32_MAX);
     auto failedRows = NotTakenOf(failedRowsText, workRows - 1);
     const auto waitingPages = WaitingOf(waitingPagesText, INT32_MIN, INT32_MAX);
+    auto earlierFailed = KeywordPagesOf(earlierFailedText);
     auto waitingRows = WaitingOf(waitingRowsText, 0, workRows - 1);
     if (!InRange(page, INT32_MIN, INT32_MAX) || !InRange(ended, 0, 1) ||
         !InRange(keywordFirstRow, 0, workRows) || !InRange(cursor, -1, workRows - 1) ||
         !InRange(visited, -1, workRows - 1) || !InRange(exported, 0, companies) || !failedPages ||
-        !failedRows || !waitingPages || !waitingRows || !InRange(duplicates, 0, INT32_MAX) ||
-        !InRange(unreadable, 0, INT32_MAX) || !InRange(completed, 0, 1) ||
+        !failedRows || !waitingPages || !waitingRows || !earlierFailed ||
+        !InRange(duplicates, 0, INT32_MAX) || !InRange(unreadable, 0, INT32_MAX) ||
+        !InRange(completed, 0, 1) ||
         !InRange(queuePosition, 0, std::max<std::int64_t>(0, std::ssize(queue) - 1))) {
         return fail(SQLITE_OK);
     }
@@ -572,6 +603,7 @@ std::optional<JournalContents> JournalStore::Read(std::error_code& error) {
     s.failedPages.assign(failedPages->begin(), failedPages->end());
     s.failedRows = std::move(*failedRows);
     s.waitingPages = *waitingPages;
+    s.earlierFailedPages = std::move(*earlierFailed);
     s.waitingRows = std::move(*waitingRows);
     s.duplicates = static_cast<int>(duplicates);
     s.unreadable = static_cast<int>(unreadable);
@@ -636,6 +668,8 @@ std::error_code JournalStore::Write(const JournalChange& change) {
         const std::string waitingRows = WaitingText(s.waitingRows);
         update.Bind(17, waitingPages);
         update.Bind(18, waitingRows);
+        const std::string earlierFailed = KeywordPagesText(s.earlierFailedPages);
+        update.Bind(19, earlierFailed);
         return update.Run();
     };
 

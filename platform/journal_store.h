@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/company.h"
+#include "core/keyword_page.h"
 #include "core/not_taken_row.h"
 #include "core/text.h"
 #include "core/waiting_page.h"
@@ -33,10 +34,12 @@ struct JournalState {
     bool searchEnded = false;
     // The first work row of the keyword's listings.
     int keywordFirstRow = 0;
-    // The keyword's result pages given up on, the work rows whose company
+    // The keyword's result pages given up on and those of the keywords
+    // searched before it, the work rows whose company
     // could not be taken and why, and those waiting for a later try with the
     // tries they failed.
     std::vector<std::int32_t> failedPages;
+    std::vector<KeywordPage> earlierFailedPages;
     std::vector<NotTakenRow> failedRows;
     std::vector<WaitingPage> waitingPages;
     std::vector<WaitingPage> waitingRows;

@@ -625,12 +625,6 @@ void HarvestSession::CompleteWhenDone() {
     if (!running_ || searchWalker_.Busy() || detailWalker_.Busy()) return;
     if (!searchHarvester_.EndedFor(keyword_) || !detailHarvester_.VisitedAll(workList_)) return;
     if (queue_.Active() && queue_.Advance()) {
-        // The result pages given up on belong to the keyword that ends here.
-        if (searchHarvester_.FailedPages() > 0) {
-            LogNote(LogRoom::Harvest, std::to_string(searchHarvester_.FailedPages()) +
-                                          " result pages given up on with keyword " +
-                                          std::to_string(queue_.Position()));
-        }
         FollowQueue();
         journal_.StepApplied();
         ShowProgress();

@@ -235,21 +235,28 @@ TEST(ResumedSearchTest, GoesOnFromTheLastPageTaken) {
     StatusTexts status;
     SearchHarvester first;
     SearchStep(first, "x", host, workList, status);
-    EXPECT_EQ(
-        first.Position(workList),
-        (SearchPosition{.keyword = "x", .pageCounter = 1, .failedPages = {}, .waitingPages = {}}));
+    EXPECT_EQ(first.Position(workList), (SearchPosition{.keyword = "x",
+                                                        .pageCounter = 1,
+                                                        .failedPages = {},
+                                                        .earlierFailedPages = {},
+                                                        .waitingPages = {}}));
     EXPECT_FALSE(SearchStep(first, "x", host, workList, status));
-    const SearchPosition pageTwoWaits{
-        .keyword = "x", .pageCounter = 2, .failedPages = {}, .waitingPages = {{2, 1}}};
+    const SearchPosition pageTwoWaits{.keyword = "x",
+                                      .pageCounter = 2,
+                                      .failedPages = {},
+                                      .earlierFailedPages = {},
+                                      .waitingPages = {{2, 1}}};
     EXPECT_EQ(first.Position(workList), pageTwoWaits) << "page 2 waits with one try failed";
 
     SearchHarvester second;
     second.Resume(pageTwoWaits, workList);
     SearchStep(second, "x", host, workList, status);
     EXPECT_EQ(workList.RowCount(), 6);
-    EXPECT_EQ(
-        second.Position(workList),
-        (SearchPosition{.keyword = "x", .pageCounter = 2, .failedPages = {}, .waitingPages = {}}));
+    EXPECT_EQ(second.Position(workList), (SearchPosition{.keyword = "x",
+                                                         .pageCounter = 2,
+                                                         .failedPages = {},
+                                                         .earlierFailedPages = {},
+                                                         .waitingPages = {}}));
 
     SearchHarvester third;
     third.Resume(second.Position(workList), workList);
@@ -260,6 +267,7 @@ TEST(ResumedSearchTest, GoesOnFromTheLastPageTaken) {
                                                         .pageCounter = 3,
                                                         .ended = true,
                                                         .failedPages = {},
+                                                        .earlierFailedPages = {},
                                                         .waitingPages = {}}));
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 2, 3}));
 }

@@ -55,6 +55,7 @@ JournalChange Step(int firstWork, int works, int firstCompany, int companies) {
                     .searchEnded = false,
                     .keywordFirstRow = firstWork,
                     .failedPages = {(firstWork + works) / 40, -3},
+                    .earlierFailedPages = {{"\xBF\xDA\xD5\xD6 x", 3}, {"kw", works}},
                     .failedRows = {{firstWork, 404}, {firstWork, kReasonNoCompany}},
                     .waitingPages = {{(firstWork + works) / 20 - 1, 2}, {-5, 0}},
                     .waitingRows = {{firstWork + works - 1, works % 4}},
@@ -175,6 +176,7 @@ TEST(JournalStoreTest, JournalOfThePreviousVersionIsReadAndKept) {
                                             .pageCounter = 2,
                                             .keywordFirstRow = 1,
                                             .failedPages = {},
+                                            .earlierFailedPages = {},
                                             .failedRows = {},
                                             .waitingPages = {},
                                             .waitingRows = {},
@@ -199,11 +201,13 @@ TEST(JournalStoreTest, JournalOfTheVersionBeforeIsReadWithoutWhatItKnewNot) {
     Tamper(path, R"(
         ALTER TABLE harvest DROP COLUMN waiting_pages;
         ALTER TABLE harvest DROP COLUMN waiting_rows;
+        ALTER TABLE harvest DROP COLUMN earlier_failed_pages;
         ALTER TABLE work_rows DROP COLUMN keyword;
         UPDATE harvest SET failed_rows = '0 7';
         PRAGMA user_version = 3;)");
     change.state.waitingPages.clear();
     change.state.waitingRows.clear();
+    change.state.earlierFailedPages.clear();
     change.state.failedRows = {{0, kReasonUnknown}, {7, kReasonUnknown}};
     const JournalContents contents = ReadBack(path);
     EXPECT_EQ(contents.state, change.state);

@@ -9,8 +9,10 @@
 #include <set>
 #include <vector>
 
+#include "core/company.h"
 #include "platform/gbk.h"
 #include "session/harvest_session.h"
+#include "tests/support/case_name.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scripted_site.h"
 #include "tests/support/session_fixture.h"
@@ -84,6 +86,55 @@ TEST(NotTakenTest, EachCompanyNotTakenIsListedOnceWithWhyAndKept) {
     EXPECT_EQ(testing::StatusOf(session, StatusPart::Progress),
               Gbk(u"2个关键词采集完成；进度：60/60；重复27家，无法识别1家"));
 }
+
+struct KeywordPagesCase {
+    const char* name;
+    // Requests of result page 2 answered 500, from the first.
+    int failing;
+    std::u16string ended;
+    // Result page 2 asked for in all, once mended and taken again.
+    int asked;
+};
+
+class KeywordPagesTest : public ::testing::TestWithParam<KeywordPagesCase> {};
+
+// Result pages given up on stay with their keyword when the queue goes on:
+// counted, and taken again with their own keyword.
+TEST_P(KeywordPagesTest, ResultPagesGivenUpStayWithTheirKeyword) {
+    std::atomic<bool> mended = false;
+    ScriptedSite site(60, [&](const ScriptedSite::Asked& asked) {
+        return asked.page == 2 && asked.before < GetParam().failing && !mended ? 500 : 0;
+    });
+    testing::ManualClock clock;
+    testing::ScriptedDialogs dialogs;
+    HarvestSession session(clock, dialogs, testing::SetupFor(site.Host()));
+    dialogs.SetNextKeywords(KeywordLines{u"口罩", u"手套"});
+    session.EditKeywordQueue();
+    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+    EXPECT_TRUE(testing::StatusOf(session, StatusPart::Progress).starts_with(Gbk(GetParam().ended)))
+        << Utf8FromGbk(testing::StatusOf(session, StatusPart::Progress));
+
+    mended = true;
+    session.RetakeFailed();
+    ASSERT_TRUE(testing::RunSessionUntil(session, clock, [&] { return !session.Running(); }));
+    EXPECT_EQ(site.TimesAsked("p=2"), GetParam().asked);
+    const ReportList& work = session.List(ListId::WorkList);
+    ASSERT_EQ(work.RowCount(), 120) << "every listing of both keywords";
+    int gloves = 0;
+    for (int row = 0; row < work.RowCount(); ++row)
+        gloves += work.GetCellText(row, kListingKeyword) == Gbk(u"手套");
+    EXPECT_EQ(gloves, 60) << "each listing under the keyword that listed it";
+    EXPECT_TRUE(
+        testing::StatusOf(session, StatusPart::Progress).starts_with(Gbk(u"2个关键词采集完成")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, KeywordPagesTest,
+                         ::testing::Values(KeywordPagesCase{"failing_under_the_first_keyword_only",
+                                                            3, u"2个关键词采集结束；1页未能下载",
+                                                            5},
+                                           KeywordPagesCase{"failing_under_both", 1000,
+                                                            u"2个关键词采集结束；2页未能下载", 8}),
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace lodexa
