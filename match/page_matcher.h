@@ -5,10 +5,10 @@
 // options (ignoring case, multi-line, global), except that: zero bytes are
 // dropped, as a browser drops them; a line break (CR LF, LF or CR), with the
 // spaces around it, is read as one space, as a browser shows it, so that a
-// value written over two lines is one value; and the pattern reads blocks that begin with its opening, each
-// ending where the next begins, so that every block is found and the work
-// grows with the page's length alone. Made with one conversion into storage
-// kept from page to page.
+// value written over two lines is one value; and the pattern reads blocks
+// that begin with its opening, each ending where the next begins, so that
+// every block is found and the work grows with the page's length alone. Made
+// with one conversion into storage kept from page to page.
 
 #include <cstdint>
 #include <initializer_list>
