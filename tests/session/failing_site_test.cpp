@@ -404,27 +404,24 @@ TEST(WaitingPageJournalTest, PageWaitingAtTheEndOfARunIsAskedForInTheNext) {
     testing::TempFolder folder;
     const auto journal = folder.Path() / "journal.sqlite";
     {
-        testing::ManualClock clock;
         testing::ScriptedDialogs dialogs;
-        HarvestSession session(clock, dialogs, testing::SetupFor(site.Host(), journal));
-        session.OpenJournal();
-        session.Search();
-        ASSERT_TRUE(RunSessionUntil(
-            session, clock, [&] { return session.List(ListId::CompanyList).RowCount() >= 10; }));
-        session.Stop();
+        testing::ProgramRun run(dialogs, site.Host(), journal);
+        run.session.Search();
+        ASSERT_TRUE(RunSessionUntil(run.session, run.clock, [&] {
+            return run.session.List(ListId::CompanyList).RowCount() >= 10;
+        }));
+        run.session.Stop();
         ASSERT_TRUE(testing::RunUntil(
-            [&] { return !session.StepsUnderWay() && session.JournalWritten(); }, 30000));
+            [&] { return !run.session.StepsUnderWay() && run.session.JournalWritten(); }, 30000));
         ASSERT_EQ(site.TimesAsked(site.PathOf(5)), 1) << "it waits for its second try";
     }
     broken = false;
-    testing::ManualClock clock;
     testing::ScriptedDialogs dialogs;
     dialogs.SetNextAnswer(MessageAnswer::Yes);
-    HarvestSession session(clock, dialogs, testing::SetupFor(site.Host(), journal));
-    session.OpenJournal();
-    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
-    EXPECT_EQ(Progress(session), Gbk(u"采集完成；进度：30/30"));
-    EXPECT_EQ(session.List(ListId::CompanyList).RowCount(), 30);
+    testing::ProgramRun run(dialogs, site.Host(), journal);
+    ASSERT_TRUE(testing::HarvestToTheEnd(run.session, run.clock));
+    EXPECT_EQ(Progress(run.session), Gbk(u"采集完成；进度：30/30"));
+    EXPECT_EQ(run.session.List(ListId::CompanyList).RowCount(), 30);
     EXPECT_EQ(site.TimesAsked(site.PathOf(5)), 2);
 }
 

@@ -185,22 +185,18 @@ TEST(QueueOverARestartTest, QueueGivenBeforeARestartHarvestsEveryKeyword) {
     testing::TempFolder folder;
     const auto journal = folder.Path() / "journal.sqlite";
     {
-        testing::ManualClock clock;
         testing::ScriptedDialogs dialogs;
-        HarvestSession session(clock, dialogs, testing::SetupFor(demo.Host(), journal));
-        session.OpenJournal();
-        session.SetKeyword(u"液压机");
-        ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+        testing::ProgramRun run(dialogs, demo.Host(), journal);
+        run.session.SetKeyword(u"液压机");
+        ASSERT_TRUE(testing::HarvestToTheEnd(run.session, run.clock));
         dialogs.SetNextKeywords(KeywordLines{u"液压机", u"医用口罩"});
-        session.EditKeywordQueue();
-        ASSERT_TRUE(testing::RunUntil([&] { return session.JournalWritten(); }, 30000));
+        run.session.EditKeywordQueue();
+        ASSERT_TRUE(testing::RunUntil([&] { return run.session.JournalWritten(); }, 30000));
     }
-    testing::ManualClock clock;
     testing::ScriptedDialogs dialogs;
     dialogs.SetNextAnswer(MessageAnswer::Yes);
-    HarvestSession session(clock, dialogs, testing::SetupFor(demo.Host(), journal));
-    session.OpenJournal();
-    ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
+    testing::ProgramRun run(dialogs, demo.Host(), journal);
+    ASSERT_TRUE(testing::HarvestToTheEnd(run.session, run.clock));
     EXPECT_EQ(SearchedTerms(demo), (std::vector<std::string>{Term(u"液压机"), Term(u"医用口罩")}));
     const std::vector<std::string> requests = demo.Site().Requests();
     const std::string firstPage = "terms=" + Term(u"液压机") + "&p=1";

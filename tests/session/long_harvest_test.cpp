@@ -42,16 +42,7 @@ int MissingPages(const std::vector<int>& ids) {
     return static_cast<int>(std::count_if(ids.begin(), ids.end(), demo::IsPageMissing));
 }
 
-// One run of the program with its journal.
-struct ProgramRun {
-    ProgramRun(testing::ScriptedDialogs& dialogs, const Text& host,
-               const std::filesystem::path& journal)
-        : session(clock, dialogs, testing::SetupFor(host, journal)) {
-        session.OpenJournal();
-    }
-    testing::ManualClock clock;
-    HarvestSession session;
-};
+using testing::ProgramRun;
 
 // A company page that answers HTTP 500 every time while the rest of the site
 // answers: given up after its tries and shown as not downloaded, which the

@@ -53,26 +53,24 @@ TEST(NotTakenTest, EachCompanyNotTakenIsListedOnceWithWhyAndKept) {
     testing::TempFolder folder;
     const auto journal = folder.Path() / "journal.sqlite";
     {
-        testing::ManualClock clock;
         testing::ScriptedDialogs dialogs;
-        HarvestSession session(clock, dialogs, testing::SetupFor(site.Host(), journal));
-        session.OpenJournal();
+        testing::ProgramRun run(dialogs, site.Host(), journal);
         dialogs.SetNextKeywords(KeywordLines{u"口罩", u"手套"});
-        session.EditKeywordQueue();
-        ASSERT_TRUE(testing::HarvestToTheEnd(session, clock));
-        EXPECT_EQ(testing::StatusOf(session, StatusPart::Progress),
+        run.session.EditKeywordQueue();
+        ASSERT_TRUE(testing::HarvestToTheEnd(run.session, run.clock));
+        EXPECT_EQ(testing::StatusOf(run.session, StatusPart::Progress),
                   Gbk(u"2个关键词采集结束；1家未能下载；进度：60/60；重复27家，无法识别1家"))
             << "each company counted once across the keywords";
-        EXPECT_EQ(RowsOf(session.NotTakenList()), both);
-        ASSERT_TRUE(testing::RunUntil([&] { return session.JournalWritten(); }, 30000));
+        EXPECT_EQ(RowsOf(run.session.NotTakenList()), both);
+        ASSERT_TRUE(testing::RunUntil([&] { return run.session.JournalWritten(); }, 30000));
     }
 
     mended = true;
-    testing::ManualClock clock;
     testing::ScriptedDialogs dialogs;
     dialogs.SetNextAnswer(MessageAnswer::Yes);
-    HarvestSession session(clock, dialogs, testing::SetupFor(site.Host(), journal));
-    session.OpenJournal();
+    testing::ProgramRun run(dialogs, site.Host(), journal);
+    HarvestSession& session = run.session;
+    testing::ManualClock& clock = run.clock;
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               Gbk(u"上次采集已完成：\r\n关键词“口罩”等2个，已采集 28 家公司，其中 28 家尚未导出，"

@@ -60,6 +60,17 @@ inline bool HarvestToTheEnd(HarvestSession& session, ManualClock& clock) {
     return RunSessionUntil(session, clock, [&] { return !session.Running(); });
 }
 
+// One run of the program over the journal at `journal`: a session on a clock
+// of its own, its journal opened as start-up opens it.
+struct ProgramRun {
+    ProgramRun(ScriptedDialogs& dialogs, const Text& host, const std::filesystem::path& journal)
+        : session(clock, dialogs, SetupFor(host, journal)) {
+        session.OpenJournal();
+    }
+    ManualClock clock;
+    HarvestSession session;
+};
+
 inline Text StatusOf(HarvestSession& session, StatusPart part) {
     return session.Status().StatusText(part);
 }
