@@ -144,19 +144,17 @@ TEST_F(WindowSizeTest, ProgressTextShowsItsFiguresWholeAtTheFirstSize) {
         {u"已停止；进度：1029/1705；失败：0页，2家；重复3家",
          u"已停止；进度：1029/1705；失败：0页，2家；重复3家"},
     };
-    for (const auto& [text, shownWhole] : texts) {
-        program.session.Status().SetStatusText(StatusPart::Progress, Gbk(text));
+    for (const auto& sample : texts) {
+        const QString text = Q(sample.text);
+        program.session.Status().SetStatusText(StatusPart::Progress, Gbk(sample.text));
         ASSERT_TRUE(testing::RunUntil(
-            [&] {
-                return third->toolTip() == Q(text) ||
-                       bar->PartText(StatusPart::Progress) == Q(text);
-            },
+            [&] { return third->toolTip() == text || bar->PartText(StatusPart::Progress) == text; },
             10000));
         const QString shown = bar->PartText(StatusPart::Progress);
-        EXPECT_TRUE(shown.startsWith(Q(shownWhole))) << shown.toStdString();
-        if (shown != Q(text)) {
+        EXPECT_TRUE(shown.startsWith(Q(sample.shownWhole))) << shown.toStdString();
+        if (shown != text) {
             EXPECT_TRUE(shown.endsWith(Q(u"；…"))) << shown.toStdString();
-            EXPECT_TRUE(Q(text).startsWith(shown.chopped(1))) << "whole pieces only";
+            EXPECT_TRUE(text.startsWith(shown.chopped(1))) << "whole pieces only";
         }
         EXPECT_LE(third->fontMetrics().horizontalAdvance(shown), third->contentsRect().width());
     }
