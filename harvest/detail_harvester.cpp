@@ -107,13 +107,16 @@ void DetailHarvester::TakeCompanies(const CompanyPage& page, const ReportList& w
         LogNote(LogRoom::Harvest, address + ": no company found in the page");
     } else {
         notTaken_.Taken(address);
-        // The company's other listings need not be tried again.
-        waiting_.RemoveIf([&](std::int32_t other) {
-            return other != row && workList.GetCellText(other, kListingAddress) == address;
-        });
-        std::erase_if(retake_, [&](int other) {
-            return other != row && workList.GetCellText(other, kListingAddress) == address;
-        });
+        // The company's other listings need not be tried again: each is a
+        // duplicate of the company taken, and counted so.
+        auto sameCompany = [&](int other) {
+            const bool same =
+                other != row && workList.GetCellText(other, kListingAddress) == address;
+            duplicates_ += same ? 1 : 0;
+            return same;
+        };
+        waiting_.RemoveIf(sameCompany);
+        std::erase_if(retake_, sameCompany);
     }
     for (const Company& company : page.companies) {
         if (IsListed(companyList, workList.GetCellText(row, 0), company.name)) {

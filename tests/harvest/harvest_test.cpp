@@ -355,6 +355,7 @@ TEST(FailingSiteTest, CompanyTakenThroughItsOtherListingIsNotTriedAgain) {
     EXPECT_FALSE(detail.NextDue()) << "the first listing waits no more";
     EXPECT_TRUE(detail.VisitedAll(workList));
     EXPECT_EQ(detail.FailedCompanies(), 0);
+    EXPECT_EQ(detail.Duplicates(), 1) << "its first listing is a duplicate";
 }
 
 TEST_F(HarvestTest, FirstDetailStepSelectsRowZeroAndDownloadsIt) {
